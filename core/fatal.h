@@ -1,0 +1,20 @@
+// Fatal errors: the one way a start-up failure or a damaged project ends the
+// process. The message goes to stderr; the platform layer may install a
+// handler that also shows it to the player in a message box.
+#pragma once
+
+#include <string>
+
+namespace vanu {
+
+// Called with the message before the process exits; it must return.
+using TFatalErrorHandler = void (*)(const char* message);
+
+// Installs the handler that shows fatal errors (null restores stderr only).
+void SetFatalErrorHandler(TFatalErrorHandler handler);
+
+// Reports the message through the handler, prints "VANU Error: <message>" to
+// stderr and ends the process with exit status 1.
+[[noreturn]] void FatalError(const std::string& message);
+
+}  // namespace vanu

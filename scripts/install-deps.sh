@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs every system package that building, testing and benchmarking vanu needs.
+# Safe to run again: it only calls apt-get when something is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
+  libyaml-cpp-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libcurl4-openssl-dev
+  xvfb xauth sox lua5.4
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "installing: ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+else
+  SUDO=
+fi
+log=$(mktemp)
+if ! { $SUDO apt-get update -qq && \
+       $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log"
+  echo "installing system packages failed" >&2
+  exit 1
+fi
+rm -f "$log"

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Runs each libFuzzer target of a sanitizer build for a bounded time.
+set -euo pipefail
+build=${1:-build-asan}
+seconds=${2:-60}
+shopt -s nullglob
+targets=("$build"/tests/fuzz_*)
+for t in "${targets[@]}"; do
+  [ -x "$t" ] || continue
+  name=$(basename "$t")
+  corpus="$build/corpus/$name"
+  mkdir -p "$corpus"
+  seeds=()
+  [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
+  echo "fuzzing $name for ${seconds}s"
+  "$t" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$build/" "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1 || {
+    tail -n 60 "$build/$name.log"
+    echo "fuzzer $name found a problem" >&2
+    exit 1
+  }
+  grep -E '^(#[0-9]+\s+DONE|Done)' "$build/$name.log" | tail -n 1 || true
+done
+echo "fuzzers: ${#targets[@]} passed, 0 failed"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Runs every test of one build directory headless. OpenGL tests (label "gl")
+# run on Mesa's software renderer inside a private X server.
+set -euo pipefail
+build=${1:-build}
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" -LE gl
+if ctest -N -L gl | grep -q 'Total Tests: [1-9]'; then
+  export LIBGL_ALWAYS_SOFTWARE=1
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L gl
+fi
