@@ -1,0 +1,10 @@
+#include "core/core_init.h"
+
+#include "core/command.h"
+#include "core/registry.h"
+
+namespace vanu {
+
+void InitCore() { RegisterComponentClass<TLogicalGroup>(0, "LogicalGroup"); }
+
+}  // namespace vanu

@@ -1,0 +1,50 @@
+// The project reader: turns a project block into a tree of components with
+// every reference resolved. A block is a downloaded file, so the reader never
+// reads outside it and reports a damaged block instead of following it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/component.h"
+
+namespace vanu {
+
+// Which descriptors of a component had a value in the stream, indexed by
+// descriptor position (NotStored descriptors are always false). The tools
+// record it so that writing what was read gives back the same bytes.
+using TPresenceMap = std::unordered_map<const TJComponent*, std::vector<bool>>;
+
+struct TReadOptions {
+  bool KeepRefIds = false;         // tools: keep the block's RefId numbers
+  TPresenceMap* Presence = nullptr;// tools: record the presence bits
+};
+
+// Components may nest at most this deep; deeper blocks are damaged.
+constexpr int MaxComponentDepth = 4096;
+
+// Reads a project block. On success returns the root; on failure returns
+// null, destroys whatever was built and sets `error` to a message starting
+// "project block is damaged:".
+TJComponent* ReadProjectBlock(const uint8_t* data, size_t size, std::string& error,
+                              const TReadOptions& options = {});
+
+// Where the player looks for its project, first that yields a block.
+struct TProjectSources {
+  std::string ProjectFile;     // named on the command line, empty for none
+  std::string ExecutablePath;  // the running program, for the appended payload
+  std::string ExecutableDir;   // for the loose file "vanu.dat"
+};
+
+// The block appended to an executable image (block, int32 N, int32 magic
+// 0x01020304): its offset and size (N + 4), or false when the image carries
+// none or the length does not fit inside it.
+bool FindAppendedPayload(const std::vector<uint8_t>& image, size_t& offset, size_t& size);
+
+// Finds and reads the project; any failure ends in FatalError (no project
+// anywhere names the places looked at).
+TJComponent* LoadProject(const TProjectSources& sources);
+
+}  // namespace vanu

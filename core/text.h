@@ -1,0 +1,22 @@
+// Text helpers on zero-terminated 8-bit strings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace vanu {
+
+// Copies length characters and a terminator into storage that lives until
+// the process ends: project strings are never freed and clones share them.
+const char* KeepString(const char* text, size_t length);
+
+char* StrEnd(char* text);              // address of the terminator
+int32_t StrLen(const char* text);      // number of characters
+char* StrCopy(char* destination, const char* source);  // with terminator; returns destination
+char* StrCat(char* destination, const char* source);   // appends at the terminator
+// Writes the digits of value truncated toward zero, with a leading "-" when
+// value < 0 (so -0.5 gives "-0"); value lies within the int32 range.
+// Returns destination. Needs room for 12 characters.
+char* FloatToIntText(char* destination, float value);
+
+}  // namespace vanu
