@@ -23,7 +23,7 @@ struct TReadOptions {
 };
 
 // Components may nest at most this deep; deeper blocks are damaged.
-constexpr int MaxComponentDepth = 4096;
+constexpr int MaxComponentDepth = 1024;
 
 // Reads a project block. On success returns the root; on failure returns
 // null, destroys whatever was built and sets `error` to a message starting

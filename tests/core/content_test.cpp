@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include "core/content.h"
+#include "core/registry.h"
+#include "core/state_base.h"
+#include "core/text.h"
+#include "support/test_components.h"
+
+namespace vanu {
+namespace {
+
+// Content whose data is one integer; a producer pushes new content objects
+// carrying successive values, or refreshes another content from inside.
+class TTestContent : public TContent {
+ public:
+  int32_t Data = 0;
+  static int Destroyed;
+  ~TTestContent() override { ++Destroyed; }
+  void TakeOver(TContent* produced) override {
+    Data = static_cast<TTestContent*>(produced)->Data;
+    DestroyComponent(produced);
+  }
+};
+int TTestContent::Destroyed = 0;
+
+class TTestProducer : public TContentProducer {
+ public:
+  int32_t Pushes = 0;
+  TContent* Nested = nullptr;  // refreshed from inside this producer
+  TContent* SeenContent = nullptr;
+  TJArrayList<TJComponent>* SeenStack = nullptr;
+
+  void DeclareProperties(TJPropertyList& list) override {
+    TContentProducer::DeclareProperties(list);
+    AddProperty(list, "Pushes", OffsetOf(&Pushes), pkInteger);
+  }
+  void ProduceOutput(TContent* content, TJArrayList<TJComponent>* stack) override {
+    if (Nested) ProduceContent(Nested);
+    SeenContent = ContentState.CurrentContent;
+    SeenStack = ContentState.ContentStack;
+    EXPECT_EQ(content, SeenContent);
+    for (int i = 1; i <= Pushes; ++i) {
+      auto* made = static_cast<TTestContent*>(CreateComponent(*GetInfoById(23), nullptr));
+      made->Data = i * 10;
+      stack->Add(made);
+    }
+  }
+};
+
+class TTestState : public TStateBase {};
+
+class Content : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::RegisterTestComponents();
+    RegisterComponentClass<TTestContent>(23, "TestContent");
+    RegisterComponentClass<TTestProducer>(24, "TestProducer");
+    RegisterComponentClass<TTestState>(25, "TestState");
+  }
+  TTestContent* MakeContent(int pushes) {
+    auto* c = static_cast<TTestContent*>(CreateComponent(*GetInfoById(23), nullptr));
+    auto* p = static_cast<TTestProducer*>(CreateComponent(*GetInfoById(24), c->Producers));
+    p->Pushes = pushes;
+    return c;
+  }
+};
+
+TEST_F(Content, KeepsTheLastResultAndDestroysTheRest) {
+  TTestContent* c = MakeContent(3);
+  c->Data = 1;
+  TTestContent::Destroyed = 0;
+  ProduceContent(c);
+  EXPECT_EQ(c->Data, 30);
+  EXPECT_EQ(TTestContent::Destroyed, 3);  // the taken-over one and the two below it
+  EXPECT_FALSE(c->Changed);
+  EXPECT_FALSE(c->Producers->Changed);
+  DestroyComponent(c);
+}
+
+TEST_F(Content, NothingProducedKeepsOldDataButClearsChanged) {
+  TTestContent* c = MakeContent(0);
+  c->Data = 7;
+  Change(c->Producers->Get(0));
+  ASSERT_TRUE(c->Changed);
+  ProduceContent(c);
+  EXPECT_EQ(c->Data, 7);
+  EXPECT_FALSE(c->Changed);
+  // SetProperty on a producer marks the content due again.
+  TJPropertyValue v;
+  v.Integer = 2;
+  SetProperty(c->Producers->Get(0), test::PropertyNamed(c->Producers->Get(0), "Pushes"), v);
+  EXPECT_TRUE(c->Changed);
+  DestroyComponent(c);
+}
+
+TEST_F(Content, NestedRefreshRestoresTheOuterState) {
+  TTestContent* inner = MakeContent(1);
+  TTestContent* outer = MakeContent(1);
+  auto* producer = static_cast<TTestProducer*>(outer->Producers->Get(0));
+  producer->Nested = inner;
+  ProduceContent(outer);
+  EXPECT_EQ(producer->SeenContent, outer);
+  EXPECT_NE(producer->SeenStack, nullptr);
+  EXPECT_EQ(inner->Data, 10);
+  EXPECT_EQ(outer->Data, 10);
+  EXPECT_EQ(ContentState.CurrentContent, nullptr);
+  EXPECT_EQ(ContentState.ContentStack, nullptr);
+  DestroyComponent(inner);
+  DestroyComponent(outer);
+}
+
+TEST_F(Content, StateUpdateRunsOnUpdateThenUpdatesOnRender) {
+  auto* state = static_cast<TTestState*>(CreateComponent(*GetInfoById(25), nullptr));
+  test::MakeAs<test::TLoggingCommand>(test::LoggingCommandId, state->OnRender)->Tag = 1;
+  test::MakeAs<test::TLoggingCommand>(test::LoggingCommandId, state->OnUpdate)->Tag = 2;
+  test::MakeAs<test::TLoggingCommand>(test::LoggingCommandId, state->OnEnter)->Tag = 3;
+  test::TLoggingCommand::Log.clear();
+  state->Update();
+  EXPECT_EQ(test::TLoggingCommand::Log, (std::vector<std::string>{"execute 2", "update 1"}));
+  DestroyComponent(state);
+}
+
+TEST(Text, FloatToIntText) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {{1280, "1280"}, {-3.9f, "-3"}, {-0.5f, "-0"}, {0, "0"}, {2147483520.0f, "2147483520"},
+               {-2147483648.0f, "-2147483648"}, {16.99f, "16"}};
+  for (const Case& c : cases) {
+    char buffer[16];
+    EXPECT_STREQ(FloatToIntText(buffer, c.value), c.text) << c.value;
+  }
+  char joined[32] = "";
+  StrCat(StrCat(StrCopy(joined, "800"), "x"), "600");
+  EXPECT_STREQ(joined, "800x600");
+  EXPECT_EQ(StrLen(joined), 7);
+}
+
+}  // namespace
+}  // namespace vanu

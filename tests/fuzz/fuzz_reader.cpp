@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the project reader. A block it accepts must
+// survive cloning and destruction, and writing it, reading that back and
+// writing again must give the same bytes.
+#include <cstdint>
+#include <cstdlib>
+
+#include "core/component.h"
+#include "core/core_init.h"
+#include "core/reader.h"
+#include "core/writer.h"
+
+namespace {
+
+vanu::TJComponent* ReadKeeping(const uint8_t* data, size_t size, vanu::TPresenceMap& presence) {
+  std::string error;
+  return vanu::ReadProjectBlock(data, size, error, {true, &presence});
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool initialised = [] {
+    vanu::InitCore();
+    return true;
+  }();
+  (void)initialised;
+  vanu::TPresenceMap presence;
+  vanu::TJComponent* root = ReadKeeping(data, size, presence);
+  if (!root) return 0;
+  std::vector<uint8_t> first = vanu::WriteProjectBlock(root, &presence);
+  vanu::DestroyComponent(vanu::Clone(root));
+  vanu::DestroyComponent(root);
+
+  vanu::TPresenceMap again;
+  vanu::TJComponent* reread = ReadKeeping(first.data(), first.size(), again);
+  if (!reread) std::abort();  // the writer produced a block the reader rejects
+  if (vanu::WriteProjectBlock(reread, &again) != first) std::abort();
+  vanu::DestroyComponent(reread);
+  return 0;
+}
