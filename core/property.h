@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <typeinfo>
 
 #include "core/array_list.h"
 #include "math/vector.h"
@@ -85,6 +86,12 @@ struct TJProperty {
   ptrdiff_t Offset = 0;          // byte offset of the storage in the instance
   void* Global = nullptr;        // when set: storage shared by every instance
   const char* Name = "";         // the declared name, used by the tools
+  // Component references, inline components and component lists: the class
+  // every component held must be or derive from, set with Holds<T>(). Only
+  // the tools check it, to reject projects that name a component of another
+  // class; null accepts any component.
+  const std::type_info* HeldClass = nullptr;
+  bool (*CanHold)(const TJComponent* c) = nullptr;
 
   // Declaring helpers: AddProperty(...).Default(1.0f).SetNotCloned();
   TJProperty& Default(float value);
@@ -96,6 +103,13 @@ struct TJProperty {
   TJProperty& DefaultByte(uint8_t value);  // pkByte and pkBoolean (true is 255)
   TJProperty& SetNotStored();
   TJProperty& SetNotCloned();
+  // AddProperty(list, "Mesh", OffsetOf(&Mesh), pkComponentRef).Holds<TMesh>();
+  template <class T>
+  TJProperty& Holds() {
+    HeldClass = &typeid(T);
+    CanHold = [](const TJComponent* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    return *this;
+  }
 };
 
 // The descriptor list of one class; owns its descriptors.

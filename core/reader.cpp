@@ -27,10 +27,19 @@ const char* const KindNames[PropertyKindCount] = {
     "expression code", "binary"};
 
 struct TFixup {
+  const TJProperty* Property;
   void* Location;  // the property's storage in the component
   int32_t Id;
   int32_t PropIndex;  // property references only
 };
+
+// A property that declares the class it holds accepts nothing else: code
+// must never see, say, a sound where it expects a state.
+void CheckHeld(const TJProperty* p, const TJComponent* held) {
+  if (held && p->CanHold && !p->CanHold(held))
+    Damaged(std::string("property ") + p->Name + " cannot hold a component of class " +
+            (held->Info ? held->Info->Name : "unknown"));
+}
 
 class TJBinaryReader {
  public:
@@ -134,7 +143,7 @@ void TJBinaryReader::ReadValue(TJComponent* c, const TJProperty* p) {
       int32_t id;
       ReadBytes(s, &id, 4, what);
       SetProperty(c, p, v);
-      if (id != 0) ComponentFixups.push_back({PropertyAddress(c, p), id, 0});
+      if (id != 0) ComponentFixups.push_back({p, PropertyAddress(c, p), id, 0});
       return;
     }
     case pkPropertyRef: {
@@ -145,7 +154,7 @@ void TJBinaryReader::ReadValue(TJComponent* c, const TJProperty* p) {
       ReadBytes(s, &element, 1, what);
       v.PropertyRef.Index = element;
       SetProperty(c, p, v);
-      if (id != 0) PropertyFixups.push_back({PropertyAddress(c, p), id, index});
+      if (id != 0) PropertyFixups.push_back({p, PropertyAddress(c, p), id, index});
       return;
     }
     case pkBinary: {
@@ -168,6 +177,12 @@ void TJBinaryReader::ReadValue(TJComponent* c, const TJProperty* p) {
 void TJBinaryReader::ReadNested(TJComponent* c, const TJProperty* p) {
   if (p->Kind == pkInlineComponent) {
     TJComponent* inner = ReadComponent(nullptr);
+    try {
+      CheckHeld(p, inner);
+    } catch (...) {
+      DestroyComponent(inner);
+      throw;
+    }
     TJPropertyValue v;
     v.Component = inner;
     SetProperty(c, p, v);
@@ -178,7 +193,7 @@ void TJBinaryReader::ReadNested(TJComponent* c, const TJProperty* p) {
   // byte of presence bits.
   if (count > Main.Remaining() / 2) Damaged("a list count beyond the data");
   auto* list = *static_cast<TJComponentList**>(PropertyAddress(c, p));
-  for (int32_t i = 0; i < count; ++i) ReadComponent(list);
+  for (int32_t i = 0; i < count; ++i) CheckHeld(p, ReadComponent(list));
   SetProperty(c, p, TJPropertyValue{});
 }
 
@@ -227,7 +242,11 @@ void TJBinaryReader::EndRead() {
     auto it = RefIdTable.find(id);
     return it == RefIdTable.end() ? nullptr : it->second;
   };
-  for (const TFixup& f : ComponentFixups) *static_cast<TJComponent**>(f.Location) = lookup(f.Id);
+  for (const TFixup& f : ComponentFixups) {
+    TJComponent* target = lookup(f.Id);
+    CheckHeld(f.Property, target);
+    *static_cast<TJComponent**>(f.Location) = target;
+  }
   for (const TFixup& f : PropertyFixups) {
     auto* ref = static_cast<TJPropertyRef*>(f.Location);
     ref->Component = lookup(f.Id);

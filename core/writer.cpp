@@ -101,6 +101,8 @@ bool TWriter::IsPresent(TJComponent* c, int32_t index, const TJProperty* p) {
     const char* text = *static_cast<const char**>(storage);
     if (!text || !*text) return false;
   }
+  // Nothing to write for an empty inline slot, whatever was recorded.
+  if (p->Kind == pkInlineComponent && !*static_cast<TJComponent**>(storage)) return false;
   if (Presence) {
     auto it = Presence->find(c);
     if (it != Presence->end()) return index < static_cast<int32_t>(it->second.size()) && it->second[index];

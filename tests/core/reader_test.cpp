@@ -85,7 +85,7 @@ TEST(Reader, PresenceBitsTakeOneByteForEightAndTwoForNine) {
 
 // AllKinds presence bits: RefId(0) Float(1) Scalar(2) Rect(3) Color(4) String(5)
 // Ref(6) Integer(7) | PropRef(8) Vector(9) List(10) Byte(11) Inline(12) Flag(13)
-// Code(14) Blob(15) | Uncloned(16).
+// Code(14) Blob(15) | Uncloned(16) Group(17).
 TEST(Reader, ScalarAndColourBytes) {
   TJComponent* c = Read(Block({AllKindsId, 0x14, 0x00, 0x00}, {{1, {0xFF}}, {3, {0x80, 0x80, 0x80, 0xFF}}}));
   ASSERT_NE(c, nullptr);
@@ -157,6 +157,9 @@ TEST(Reader, DamagedBlocksAreReportedNotFollowed) {
       {"missing presence bits", Block({0x00}, {}), "truncated presence bits"},
       {"string without terminator", Block({AllKindsId, 0x20, 0x00, 0x00}, {{4, {'a', 'b'}}}), "terminator"},
       {"blob longer than stream", Block({AllKindsId, 0x00, 0x80, 0x00}, {{14, {10, 0, 0, 0, 1}}}), "binary"},
+      {"reference to a class the property cannot hold",
+       Block({AllKindsId, 0x01, 0x00, 0x02}, {{5, {1, 0, 0, 0}}, {6, {1, 0, 0, 0}}}),
+       "property Group cannot hold a component of class AllKinds"},
       {"element beyond property",
        Block({AllKindsId, 0x01, 0x01, 0x00}, {{6, {1, 0, 0, 0}}, {7, {1, 0, 0, 0, 9, 3}}}),
        "element 3 of Vector, which has 3 elements"},

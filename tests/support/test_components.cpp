@@ -28,6 +28,7 @@ void TAllKinds::DeclareProperties(TJPropertyList& list) {
   AddProperty(list, "Blob", OffsetOf(&Blob), pkBinary);
   AddProperty(list, "RunTime", OffsetOf(&RunTime), pkFloat).SetNotStored();
   AddProperty(list, "Uncloned", OffsetOf(&Uncloned), pkInteger).Default(int32_t{5}).SetNotCloned();
+  AddProperty(list, "Group", OffsetOf(&Group), pkComponentRef).Holds<TLogicalGroup>();
 }
 
 void TEightStored::DeclareProperties(TJPropertyList& list) {

@@ -38,6 +38,7 @@ class TAllKinds : public TJComponent {
   TJBinary Blob{};
   float RunTime = 0;           // NotStored
   int32_t Uncloned = 0;        // NotCloned, default 5
+  TJComponent* Group = nullptr;// holds TLogicalGroup only
 
   void DeclareProperties(TJPropertyList& list) override;
 };

@@ -1,0 +1,127 @@
+#include "audio/audio_output.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "audio/mixer.h"
+#include "audio/synthesizer.h"
+#include "core/fatal.h"
+#include "platform/audio_device.h"
+
+namespace vanu {
+
+TAudioOutput AudioOutput;
+
+namespace {
+
+// The device step RenderAudioFrames plays between two refill passes: the
+// request size of the real device (11.6 ms), at least the 44 frames a pass
+// needs and well below the 2205 frames of the ring.
+constexpr int32_t HeadlessStepFrames = 512;
+
+void RefillUntilStopped() {
+  RaiseCurrentThreadPriority();
+  while (!AudioOutput.StopFlag.load()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(RefillSleepMilliseconds));
+    RefillPass(AudioOutput.PlayCursor.load(std::memory_order_acquire));
+  }
+}
+
+}  // namespace
+
+TRingRegions RingRegions(int32_t offset, int32_t bytes) {
+  const int32_t first = std::min(bytes, OutputRingBytes - offset);
+  return TRingRegions{offset, first, bytes - first};
+}
+
+void ConvertTo16(const int32_t* mix, int16_t* out, int32_t frames) {
+  for (int32_t i = 0; i < 2 * frames; ++i) {
+    out[i] = int16_t(std::clamp(mix[i] / 256, -32768, 32767));
+  }
+}
+
+int32_t RefillPass(int32_t playCursor) {
+  TAudioOutput& output = AudioOutput;
+  assert(playCursor >= 0 && playCursor < OutputRingBytes && playCursor % OutputFrameBytes == 0);
+  int32_t bytes = playCursor - output.WritePosition;
+  if (output.WritePosition > playCursor) bytes += OutputRingBytes;
+  int32_t frames = bytes / OutputFrameBytes;
+  if (frames < MinPassFrames) return 0;
+  frames = std::min(frames, MaxPassFrames);
+
+  std::memset(output.MixBuffer, 0, sizeof(int32_t) * OutputChannels * size_t(frames));
+  {
+    std::lock_guard<std::mutex> lock(Synthesizer.AudioLock);
+    MixAudio(output.MixBuffer, frames);
+  }
+  const TRingRegions regions = RingRegions(output.WritePosition, bytes);
+  const int32_t firstFrames = regions.FirstBytes / OutputFrameBytes;
+  ConvertTo16(output.MixBuffer, output.Ring + regions.FirstOffset / 2, firstFrames);
+  if (regions.SecondBytes > 0) {
+    ConvertTo16(output.MixBuffer + OutputChannels * firstFrames, output.Ring,
+                regions.SecondBytes / OutputFrameBytes);
+  }
+  output.WritePosition = (output.WritePosition + bytes) % OutputRingBytes;
+  return bytes;
+}
+
+void PlayFromRing(uint8_t* stream, int32_t bytes) {
+  const uint8_t* ring = reinterpret_cast<const uint8_t*>(AudioOutput.Ring);
+  int32_t cursor = AudioOutput.PlayCursor.load(std::memory_order_relaxed);
+  while (bytes > 0) {
+    const int32_t run = std::min(bytes, OutputRingBytes - cursor);
+    std::memcpy(stream, ring + cursor, size_t(run));
+    stream += run;
+    bytes -= run;
+    cursor = (cursor + run) % OutputRingBytes;
+  }
+  // Release: the refill pass that reads this cursor overwrites only bytes
+  // this copy has finished with.
+  AudioOutput.PlayCursor.store(cursor, std::memory_order_release);
+}
+
+void StartAudioOutput() {
+  if (AudioOutput.DeviceOpen) return;
+  std::string error;
+  if (!OpenAudioDevice(PlayFromRing, error)) {
+    FatalError(error + " (run with -s to play without sound)");
+  }
+  AudioOutput.DeviceOpen = true;
+  AudioOutput.StopFlag.store(false);
+  AudioOutput.RefillThread = std::thread(RefillUntilStopped);
+}
+
+void StopAudioOutput() {
+  if (AudioOutput.RefillThread.joinable()) {
+    AudioOutput.StopFlag.store(true);
+    AudioOutput.RefillThread.join();
+  }
+  if (AudioOutput.DeviceOpen) {
+    CloseAudioDevice();
+    AudioOutput.DeviceOpen = false;
+  }
+}
+
+void RenderAudioFrames(int16_t* out, int32_t frames) {
+  assert(!AudioOutput.DeviceOpen && "the device plays the ring while it is open");
+  while (frames > 0) {
+    const int32_t step = std::min(frames, HeadlessStepFrames);
+    PlayFromRing(reinterpret_cast<uint8_t*>(out), step * OutputFrameBytes);
+    RefillPass(AudioOutput.PlayCursor.load());
+    out += OutputChannels * step;
+    frames -= step;
+  }
+}
+
+void ResetAudioOutput() {
+  assert(!AudioOutput.DeviceOpen && "the device plays the ring while it is open");
+  std::memset(AudioOutput.Ring, 0, sizeof(AudioOutput.Ring));
+  AudioOutput.PlayCursor.store(0);
+  AudioOutput.WritePosition = 0;
+}
+
+}  // namespace vanu

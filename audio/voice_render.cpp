@@ -1,0 +1,118 @@
+#include "audio/voice_render.h"
+
+#include <cassert>
+#include <cmath>
+
+#include "audio/fixed_point.h"
+#include "audio/synth_limits.h"
+#include "audio/voice_filter.h"
+#include "math/random.h"
+
+namespace vanu {
+
+namespace {
+
+// Sample k as a 16-bit value: 8-bit samples are scaled by 256. The caller
+// keeps k below SampleCount, which never exceeds what the blob holds.
+int32_t SampleAt(const TVoice& voice, uint32_t k) {
+  const uint8_t* bytes = voice.SampleData.Data;
+  if (voice.SampleFormat == 0) return int32_t(int8_t(bytes[k])) * 256;
+  return int32_t(int16_t(uint16_t(bytes[2 * k] | (bytes[2 * k + 1] << 8))));
+}
+
+// The sample value at the voice's 20.12 position, interpolated linearly
+// towards the next sample (from the last sample, towards the first); then
+// the position advances, and past the end it loops to SampleLoopStart, or
+// stays there, silent, when that is negative.
+int32_t NextSampleValue(TVoice& voice) {
+  const uint32_t count = uint32_t(voice.SampleCount);
+  uint32_t position = voice.SamplePosition;
+  const uint32_t i = position >> 12;
+  int32_t a = 0;
+  if (i < count) {
+    const int32_t f = int32_t(position & 0xFFF);
+    const uint32_t i2 = i + 1 < count ? i + 1 : 0;
+    a = SampleAt(voice, i) * (4096 - f) / 4096 + SampleAt(voice, i2) * f / 4096;
+  }
+  position += uint32_t(voice.SampleStep);
+  if ((position >> 12) >= count && voice.SampleLoopStart >= 0) {
+    position = (uint32_t(voice.SampleLoopStart) << 12) | (position & 0xFFF);
+  }
+  voice.SamplePosition = position;
+  return a;
+}
+
+// Steps 1 to 5 for each frame: the source (sample, or oscillator 1 by
+// waveform), hard sync, oscillator 2, the voice volume. The body selects
+// rather than branches where it can (a disabled oscillator 2 runs with step
+// and level 0, which adds nothing and leaves its phase alone), because a
+// branch per stage and frame costs more than the arithmetic it skips.
+void RenderSource(TVoice& voice, int32_t* block, int32_t n) {
+  const bool playsSample = voice.SampleData.Size > 0;
+  const uint8_t waveform1 = voice.Osc1Waveform;
+  const bool periodic1 = !playsSample && waveform1 <= 1;  // square or saw
+  const uint8_t waveform2 = voice.Osc2Waveform;
+  const bool hardSync = voice.HardSync != 0;
+  const int32_t step1 = voice.Osc1Step;
+  const int32_t step2 = voice.Osc2Enabled ? voice.Osc2Step : 0;
+  const int32_t osc2Volume = voice.Osc2Enabled ? voice.Osc2VolumeInt : 0;
+  const int32_t threshold = voice.PulseThreshold;
+  const int32_t volume = voice.VolumeInt;
+  int32_t phase1 = voice.Osc1Phase;
+  int32_t phase2 = voice.Osc2Phase;
+  int32_t previousPhase1 = phase1;  // the first frame compares the phase with itself
+  // The running value: a noise oscillator between draws, or an unknown
+  // waveform, keeps the previous frame's final output.
+  int32_t a = 0;
+
+  for (int32_t i = 0; i < n; ++i) {
+    if (periodic1) {
+      a = waveform1 == 0 ? (phase1 < threshold ? -32768 : 32768) : phase1 / 65536;
+    } else if (playsSample) {
+      a = NextSampleValue(voice);
+    } else if (waveform1 == 2 && phase1 >= 0) {
+      a = int32_t(std::nearbyint(double(RandomFloat()) * 65535.0)) - 32768;
+      phase1 = WrapSub(phase1, 0x3FFFFFFF);
+    }
+
+    const bool wrapped = hardSync & (previousPhase1 > 0) & (phase1 < 0);
+    phase2 = wrapped ? phase1 : phase2;
+    previousPhase1 = phase1;
+    phase1 = WrapAdd(phase1, step1);
+
+    const int32_t square2 = phase2 < 0 ? -32768 : 32768;
+    const int32_t saw2 = phase2 / 65536;
+    const int32_t d = waveform2 == 0 ? square2 : (waveform2 == 1 ? saw2 : 0);
+    phase2 = WrapAdd(phase2, step2);
+    a = WrapAdd(a, WrapMul(d, osc2Volume) / 64);
+
+    a = WrapMul(a, volume) / 64;
+    block[i] = a;
+  }
+  voice.Osc1Phase = phase1;
+  voice.Osc2Phase = phase2;
+}
+
+}  // namespace
+
+void RenderVoices(TVoice* const* voices, int32_t count, int32_t (*blocks)[MaxRenderFrames],
+                  int32_t n) {
+  assert(n >= 0 && n <= MaxRenderFrames && "mix voices in blocks of at most one control tick");
+  for (int32_t k = 0; k < count; ++k) RenderSource(*voices[k], blocks[k], n);
+  FilterVoiceBlocks(voices, count, blocks, n);
+}
+
+void AddPanned(const TVoice& voice, const int32_t* block, int32_t* mix, int32_t n) {
+  const int32_t left = voice.LeftGain;
+  const int32_t right = voice.RightGain;
+  // v·gain is a multiple of 256 (v is x·256, and wrapping around 2^32 keeps
+  // that), so its division by 64 is exact and an arithmetic shift gives the
+  // same result without the rounding fix-up.
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t v = WrapMul(block[i], 256);
+    mix[2 * i] = WrapAdd(mix[2 * i], WrapMul(v, left) >> 6);
+    mix[2 * i + 1] = WrapAdd(mix[2 * i + 1], WrapMul(v, right) >> 6);
+  }
+}
+
+}  // namespace vanu

@@ -1,0 +1,51 @@
+// Glyph pictures from the system's monospace font, found through fontconfig
+// and rasterised with FreeType. Used for the font display lists and the
+// options dialog's text.
+#pragma once
+
+#include <cstdint>
+
+struct FT_LibraryRec_;
+struct FT_FaceRec_;
+
+namespace vanu {
+
+// A rendered glyph, valid until the next Render call on the same font.
+struct TGlyphImage {
+  int32_t Width = 0;  // pixels
+  int32_t Rows = 0;
+  int32_t Pitch = 0;  // bytes from one row to the next, top row first
+  int32_t Left = 0;   // from the pen position to the picture's left edge
+  int32_t Top = 0;    // from the baseline up to the picture's top row
+  int32_t Advance = 0;  // pen movement in whole pixels
+  // Mono: 1 bit per pixel, most significant bit first; otherwise 8-bit coverage.
+  const uint8_t* Pixels = nullptr;
+};
+
+class TFontRasterizer {
+ public:
+  // Opens the monospace font; FatalError when no usable one is installed.
+  explicit TFontRasterizer(bool bold);
+  ~TFontRasterizer();
+  TFontRasterizer(const TFontRasterizer&) = delete;
+  TFontRasterizer& operator=(const TFontRasterizer&) = delete;
+
+  // Scales the font so that a character advances charWidth pixels and the
+  // cell (ascent plus descent) is cellHeight pixels high; both at least 1.
+  void SetCellSize(int32_t charWidth, int32_t cellHeight);
+  // Scales the font to an em of the given pixels, keeping its proportions.
+  void SetPixelSize(int32_t pixels);
+  // Distance from the top of the cell to the baseline, and the cell's height,
+  // in pixels at the current size.
+  int32_t Ascent() const;
+  int32_t CellHeight() const;
+
+  // Renders a character code (Unicode); false when the font cannot.
+  bool Render(uint32_t code, bool mono, TGlyphImage& glyph);
+
+ private:
+  FT_LibraryRec_* Library = nullptr;
+  FT_FaceRec_* Face = nullptr;
+};
+
+}  // namespace vanu

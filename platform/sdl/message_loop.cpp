@@ -1,0 +1,79 @@
+#include "platform/sdl/codes.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace vanu {
+
+namespace {
+
+// Escape released while the game allows it ends the loop at its next pass. A
+// flag rather than a queued quit event: SDL hands out events pushed while it
+// dispatches only after the next empty poll, which would run one more frame.
+struct TLoopState {
+  const uint8_t* EscapeQuits = nullptr;
+  bool QuitPosted = false;
+};
+
+void HandleKey(const SDL_KeyboardEvent& event, TLoopState& loop) {
+  const int32_t key = VirtualKeyFromSdl(event.keysym.sym);
+  if (key == 0) return;
+  const bool down = event.type == SDL_KEYDOWN;
+  if (!down && key == 27 && loop.EscapeQuits && *loop.EscapeQuits) loop.QuitPosted = true;
+  SetKeyState(key, down);
+}
+
+void HandleEvent(const SDL_Event& event, TLoopState& loop) {
+  switch (event.type) {
+    case SDL_QUIT:
+      loop.QuitPosted = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event.key, loop);
+      break;
+    case SDL_MOUSEMOTION:
+      SetMousePosition(event.motion.x, event.motion.y);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (const int32_t key = MouseButtonKey(event.button.button)) SetKeyState(key, event.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RunMessageLoop(TFrameCallback frame, void* userData, const uint8_t* escapeQuits) {
+  TLoopState loop;
+  loop.EscapeQuits = escapeQuits;
+  while (!loop.QuitPosted) {
+    SDL_Event event;
+    if (SDL_PollEvent(&event)) {
+      HandleEvent(event, loop);
+      continue;
+    }
+    const bool goOn = frame(userData);
+    PollSdlJoysticks();
+    if (!goOn) return;
+  }
+}
+
+void GetMousePoint(int32_t& x, int32_t& y) {
+  if (Sdl.IsFullscreen || !Sdl.Window) {
+    x = Input.MouseX;
+    y = Input.MouseY;
+    return;
+  }
+  int screenX = 0, screenY = 0, windowX = 0, windowY = 0;
+  SDL_GetGlobalMouseState(&screenX, &screenY);
+  SDL_GetWindowPosition(Sdl.Window, &windowX, &windowY);
+  x = screenX - windowX;
+  y = screenY - windowY;
+}
+
+void SetMousePoint(int32_t x, int32_t y) {
+  if (Sdl.Window) SDL_WarpMouseInWindow(Sdl.Window, x, y);
+}
+
+}  // namespace vanu

@@ -1,0 +1,197 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "core/fatal.h"
+#include "platform/gl.h"
+#include "platform/sdl/sdl_platform.h"
+
+namespace vanu {
+
+TSdlPlatform Sdl;
+
+namespace {
+
+[[noreturn]] void FailWithSdlReason(const char* text) { FatalError(WithSdlReason(text)); }
+
+bool IsDisplayLessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// SDL falls back to its off-screen driver when no display can be opened; a
+// game drawn there would run unseen, so that only counts as a display when
+// it was asked for. The display connection then stays open for the rest of
+// the process: opening it again after an OpenGL context has lived on it
+// fails now and then (SDL 2.26 with Mesa).
+void StartVideo() {
+  if (Sdl.VideoStarted) return;
+  SDL_ClearError();
+  if (Sdl.Headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // SDL_VIDEODRIVER still wins
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailWithSdlReason("Unable to open a display.");
+  Sdl.DisplayLess = IsDisplayLessDriver(SDL_GetCurrentVideoDriver());
+  if (Sdl.DisplayLess && !Sdl.Headless && !SDL_getenv("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    FatalError("Unable to open a display: no X11 or Wayland display could be reached.");
+  }
+  Sdl.VideoStarted = true;
+}
+
+// depth is 16, 24 or 32 bits; the alpha channel comes only with 32.
+void RequestPixelFormat(int depth) {
+  SDL_GL_ResetAttributes();
+  const int red = depth <= 16 ? 5 : 8;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, red);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, depth <= 16 ? 6 : 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, red);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, depth == 32 ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
+
+// Where the game window opens and how.
+struct TWindowPlan {
+  int X = SDL_WINDOWPOS_CENTERED;
+  int Y = SDL_WINDOWPOS_CENTERED;
+  int Width = 0;
+  int Height = 0;
+  Uint32 Flags = SDL_WINDOW_OPENGL;
+  int Depth = 32;          // colour bits
+  SDL_DisplayMode Mode{};  // the full-screen mode
+};
+
+// Sizes at or below 0 (screen mode 0 is -1 x -1) cover the desktop with a
+// borderless window; others are clamped to the desktop, or become the
+// closest display mode in full screen.
+TWindowPlan PlanWindow(int32_t width, int32_t height, const SDL_DisplayMode& desktop) {
+  TWindowPlan plan;
+  plan.Flags |= Sdl.Headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  plan.Depth = Sdl.IsFullscreen ? 32 : std::min<int>(SDL_BITSPERPIXEL(desktop.format), 32);
+  if (width <= 0 || height <= 0) {
+    plan.X = plan.Y = 0;
+    plan.Width = desktop.w;
+    plan.Height = desktop.h;
+    plan.Flags |= SDL_WINDOW_BORDERLESS;
+    return plan;
+  }
+  plan.Width = std::min(width, desktop.w);
+  plan.Height = std::min(height, desktop.h);
+  if (!Sdl.IsFullscreen) return plan;
+  const SDL_DisplayMode wanted = {desktop.format, plan.Width, plan.Height, 0, nullptr};
+  if (!SDL_GetClosestDisplayMode(0, &wanted, &plan.Mode)) FailWithSdlReason("Unable to switch to fullscreen.");
+  // The picture fills the mode the display really switches to.
+  plan.X = plan.Y = 0;
+  plan.Width = plan.Mode.w;
+  plan.Height = plan.Mode.h;
+  return plan;
+}
+
+// Opens the window with the requested pixel format or, failing that, the
+// closest the driver has: any colour depth, still double-buffered with depth.
+SDL_Window* OpenWindow(const char* caption, const TWindowPlan& plan) {
+  RequestPixelFormat(plan.Depth);
+  SDL_Window* window = SDL_CreateWindow(caption, plan.X, plan.Y, plan.Width, plan.Height, plan.Flags);
+  if (window) return window;
+  RequestPixelFormat(16);
+  return SDL_CreateWindow(caption, plan.X, plan.Y, plan.Width, plan.Height, plan.Flags);
+}
+
+// The renderer draws with the fixed-function pipeline, which a core-profile
+// context lacks. Only contexts of version 3.2 and later have a profile.
+void RequireFixedFunction() {
+  const GLubyte* version = gl.GetString ? gl.GetString(GL_VERSION) : nullptr;
+  int major = 0, minor = 0;
+  if (!version || std::sscanf(reinterpret_cast<const char*>(version), "%d.%d", &major, &minor) != 2)
+    FatalError("The OpenGL context does not tell its version.");
+  if (major * 10 + minor < 32) return;
+  GLint profile = 0;
+  gl.GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  if ((profile & GL_CONTEXT_CORE_PROFILE_BIT) && !(profile & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT))
+    FatalError("The OpenGL driver offers only a core profile; a compatibility profile is needed.");
+}
+
+}  // namespace
+
+std::string WithSdlReason(const char* text) {
+  const char* reason = SDL_GetError();
+  return reason && *reason ? std::string(text) + "\n" + reason : std::string(text);
+}
+
+void EnableHeadless() { Sdl.Headless = true; }
+
+void PlatformInit() {
+  StartClock();
+  ResetInput();
+  StartVideo();
+  OpenJoysticks();
+}
+
+void CreateGameWindow(int32_t& width, int32_t& height, bool fullscreen, const char* caption) {
+  LoadOpenGL(OpenGLLibraryName);
+  SDL_ClearError();
+  SDL_DisplayMode desktop{};
+  if (SDL_GetDesktopDisplayMode(0, &desktop) != 0) FailWithSdlReason("Unable to create window.");
+  Sdl.IsFullscreen = fullscreen && !Sdl.Headless && width > 0 && height > 0;
+  const TWindowPlan plan = PlanWindow(width, height, desktop);
+  Sdl.Window = OpenWindow(caption ? caption : "", plan);
+  if (!Sdl.Window) FailWithSdlReason("Unable to create window.");
+  if (Sdl.IsFullscreen && (SDL_SetWindowDisplayMode(Sdl.Window, &plan.Mode) != 0 ||
+                           SDL_SetWindowFullscreen(Sdl.Window, SDL_WINDOW_FULLSCREEN) != 0))
+    FailWithSdlReason("Unable to switch to fullscreen.");
+  Sdl.Context = SDL_GL_CreateContext(Sdl.Window);
+  if (!Sdl.Context) FailWithSdlReason("Unable to create an OpenGL rendering context");
+  if (SDL_GL_MakeCurrent(Sdl.Window, Sdl.Context) != 0)
+    FailWithSdlReason("Unable to activate OpenGL rendering context");
+  RequireFixedFunction();
+  width = Sdl.ScreenWidth = plan.Width;
+  height = Sdl.ScreenHeight = plan.Height;
+  if (!Sdl.Headless) SDL_RaiseWindow(Sdl.Window);
+  // Give the display time to settle after the mode change.
+  if (Sdl.IsFullscreen) SDL_Delay(500);
+}
+
+void ShutdownPlatform() {
+  if (Sdl.Context) {
+    SDL_GL_MakeCurrent(Sdl.Window, nullptr);
+    SDL_GL_DeleteContext(Sdl.Context);
+  }
+  // Destroying a full-screen window restores the desktop's display mode.
+  if (Sdl.Window) SDL_DestroyWindow(Sdl.Window);
+  CloseJoysticks();
+  SDL_ShowCursor(SDL_ENABLE);
+  Sdl.Window = nullptr;
+  Sdl.Context = nullptr;
+  Sdl.IsFullscreen = false;
+  Sdl.ScreenWidth = Sdl.ScreenHeight = 0;
+  Sdl.CursorCounter = 0;
+}
+
+int32_t ScreenWidth() { return Sdl.ScreenWidth; }
+int32_t ScreenHeight() { return Sdl.ScreenHeight; }
+
+int32_t DisplayRefreshRate() {
+  const int display = Sdl.Window ? SDL_GetWindowDisplayIndex(Sdl.Window) : 0;
+  SDL_DisplayMode mode{};
+  if (SDL_GetDisplayMode(display < 0 ? 0 : display, 0, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void ShowMouseCursor(bool visible) {
+  Sdl.CursorCounter += visible ? 1 : -1;
+  SDL_ShowCursor(Sdl.CursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetBeforeSwapHook(TSwapHook hook, void* userData) {
+  Sdl.BeforeSwap = hook;
+  Sdl.BeforeSwapData = userData;
+}
+
+void SwapFrameBuffers() {
+  if (Sdl.BeforeSwap) Sdl.BeforeSwap(Sdl.BeforeSwapData);
+  if (Sdl.Window) SDL_GL_SwapWindow(Sdl.Window);
+}
+
+void* ContextProcAddress(const char* name) { return Sdl.VideoStarted ? SDL_GL_GetProcAddress(name) : nullptr; }
+
+}  // namespace vanu

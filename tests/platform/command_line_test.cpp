@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace vanu {
+namespace {
+
+void UseArguments(const std::vector<const char*>& argv) { SetCommandLine(static_cast<int>(argv.size()), argv.data()); }
+
+struct TSwitchCase {
+  std::vector<const char*> Argv;
+  const char* Letter;
+  bool Expected;
+};
+
+TEST(CommandLineTest, SwitchLetters) {
+  const TSwitchCase cases[] = {
+      {{"vanu", "/f"}, "f", true},
+      {{"vanu", "-fullscreen"}, "f", true},
+      {{"vanu", "game.dat", "-w"}, "w", true},
+      {{"vanu", "-F"}, "f", false},                           // letters are case-sensitive
+      {{"vanu", "/fast"}, "f", false},                        // a path, not "/" and one letter
+      {{"/home/me/-fun/vanu", "game.dat"}, "f", false},       // the program path is not scanned
+      {{"/opt/vanu", "my-shooter.dat"}, "s", false},          // nor the project file
+      {{"vanu", "-s", "my-shooter.dat"}, "s", true},
+      {{"vanu", "game.dat", "my-shooter.dat"}, "s", true},    // a second file is scanned
+      {{"vanu", "/f"}, "", false},
+      {{"vanu"}, "f", false},
+  };
+  for (const TSwitchCase& c : cases) {
+    UseArguments(c.Argv);
+    EXPECT_EQ(HasCommandLineSwitch(c.Letter), c.Expected) << c.Argv.back() << " for '" << c.Letter << "'";
+  }
+}
+
+TEST(CommandLineTest, ProjectFileIsTheFirstArgumentThatIsNoSwitch) {
+  UseArguments({"vanu", "-s", "/f", "levels/my-game.dat", "other.dat"});
+  ASSERT_NE(CommandLineProjectFile(), nullptr);
+  EXPECT_STREQ(CommandLineProjectFile(), "levels/my-game.dat");
+  UseArguments({"vanu", "-s", "/w"});
+  EXPECT_EQ(CommandLineProjectFile(), nullptr);
+}
+
+TEST(CommandLineTest, WindowedWinsOverFullscreen) {
+  struct TCase {
+    std::vector<const char*> Argv;
+    bool ProjectFullscreen;
+    bool Expected;
+  };
+  const TCase cases[] = {
+      {{"vanu", "/f", "/w"}, false, false},
+      {{"vanu", "/w"}, true, false},
+      {{"vanu", "-fullscreen"}, false, true},
+      {{"vanu"}, true, true},
+      {{"vanu"}, false, false},
+  };
+  for (const TCase& c : cases) {
+    UseArguments(c.Argv);
+    EXPECT_EQ(FullscreenFromSwitches(c.ProjectFullscreen), c.Expected) << c.Argv.back();
+  }
+}
+
+}  // namespace
+}  // namespace vanu

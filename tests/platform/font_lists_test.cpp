@@ -1,0 +1,65 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/platform.h"
+#include "support/gl_recorder.h"
+
+namespace vanu {
+namespace {
+
+TEST(FontListsTest, OneBitmapListPerCharacterBeforeLast) {
+  TGLRecorder recorder;
+  recorder.NextName = 40;
+  EXPECT_EQ(CreateFontDisplayLists(16, 'A', 'D'), 40);
+
+  EXPECT_THAT(recorder.CallsTo("glGenLists"), testing::ElementsAre(GLCall("glGenLists", {3})));
+  const std::vector<TGLCall> lists = recorder.CallsTo("glNewList");
+  const std::vector<TGLCall> bitmaps = recorder.CallsTo("glBitmap");
+  ASSERT_EQ(lists.size(), 3u);
+  ASSERT_EQ(bitmaps.size(), 3u);
+  EXPECT_EQ(recorder.CallsTo("glEndList").size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(lists[i].Args, (std::vector<double>{40.0 + i, GL_COMPILE}));
+    const std::vector<double>& bitmap = bitmaps[i].Args;  // width, height, xorig, yorig, xmove, ymove, data
+    EXPECT_GT(bitmap[0], 4) << char('A' + i);
+    EXPECT_GT(bitmap[1], 4) << char('A' + i);
+    EXPECT_LE(bitmap[1], 14);        // capitals fit the 14-pixel cell
+    EXPECT_EQ(bitmap[3], 0);         // and sit on the baseline
+    EXPECT_EQ(bitmap[4], 14);        // every character advances by size - 2
+    EXPECT_EQ(bitmap[5], 0);
+  }
+  // Packing is set for the glyph rows and put back.
+  EXPECT_EQ(recorder.Calls[1], GLCall("glPushClientAttrib", {GL_CLIENT_PIXEL_STORE_BIT}));
+  EXPECT_EQ(recorder.Calls[2], GLCall("glPixelStorei", {GL_UNPACK_ALIGNMENT, 1}));
+  EXPECT_EQ(recorder.Calls.back(), GLCall("glPopClientAttrib"));
+}
+
+TEST(FontListsTest, NoCharactersNoLists) {
+  TGLRecorder recorder;
+  EXPECT_EQ(CreateFontDisplayLists(16, 65, 65), 0);
+  EXPECT_EQ(CreateFontDisplayLists(16, 70, 65), 0);
+  EXPECT_TRUE(recorder.Calls.empty());
+}
+
+TEST(FontListsDeathTest, MissingFontIsFatal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, before fontconfig reads its setup
+  const std::string config = std::string(VANU_BINARY_DIR) + "/no-fonts.conf";
+  std::FILE* file = std::fopen(config.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-vanu-fonts</dir></fontconfig>\n", file);
+  std::fclose(file);
+  EXPECT_EXIT(
+      {
+        setenv("FONTCONFIG_FILE", config.c_str(), 1);
+        TGLRecorder recorder;
+        CreateFontDisplayLists(16, 33, 127);
+      },
+      testing::ExitedWithCode(1), "VANU Error: No monospace font is installed");
+}
+
+}  // namespace
+}  // namespace vanu

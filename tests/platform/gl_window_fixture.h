@@ -1,0 +1,24 @@
+// Starts the platform for tests that need a real window and OpenGL context:
+// on the X display when there is one (xvfb-run), otherwise on SDL's
+// off-screen driver.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/gl.h"
+#include "platform/platform.h"
+
+namespace vanu {
+
+class GLWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    PlatformInit();
+  }
+  void TearDown() override { ShutdownPlatform(); }
+};
+
+}  // namespace vanu

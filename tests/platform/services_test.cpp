@@ -1,0 +1,109 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/platform.h"
+
+namespace vanu {
+namespace {
+
+std::string TempPath(const char* name) { return std::string(VANU_BINARY_DIR) + "/" + name; }
+
+TEST(FilesTest, ReadWholeFile) {
+  const std::string path = TempPath("platform-read.bin");
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  const uint8_t bytes[] = {0, 1, 2, 255, 0};
+  std::fwrite(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+
+  std::vector<uint8_t> contents = {9};
+  EXPECT_TRUE(ReadWholeFile(path.c_str(), false, contents));
+  EXPECT_THAT(contents, testing::ElementsAre(0, 1, 2, 255, 0));
+  EXPECT_FALSE(ReadWholeFile(TempPath("platform-missing.bin").c_str(), false, contents));
+  EXPECT_TRUE(contents.empty());
+  EXPECT_FALSE(ReadWholeFile(VANU_BINARY_DIR, false, contents));  // a directory
+}
+
+TEST(FilesTest, ExecutableDirectory) {
+  const std::string program = ExecutablePath();
+  EXPECT_EQ(std::filesystem::path(program).filename(), "test_platform");
+  const std::string beside = ExecutableDirectoryPath("vanu.dat");
+  EXPECT_EQ(beside, std::filesystem::path(program).parent_path().string() + "/vanu.dat");
+
+  std::vector<uint8_t> contents;
+  EXPECT_TRUE(ReadWholeFile("test_platform", true, contents));
+  EXPECT_GT(contents.size(), 1000u);
+}
+
+TEST(PngTest, WrittenPixelsReadBack) {
+  const std::string path = TempPath("platform-write.png");
+  const uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 1, 2, 3, 4};
+  ASSERT_TRUE(WritePng(path.c_str(), 2, 2, rgba));
+
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
+  image.format = PNG_FORMAT_RGBA;
+  EXPECT_EQ(image.width, 2u);
+  EXPECT_EQ(image.height, 2u);
+  uint8_t back[sizeof rgba] = {};
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back, 0, nullptr));
+  EXPECT_THAT(back, testing::ElementsAreArray(rgba));
+
+  EXPECT_FALSE(WritePng((TempPath("no-such-dir") + "/x.png").c_str(), 2, 2, rgba));
+  EXPECT_FALSE(WritePng(path.c_str(), 0, 2, rgba));
+}
+
+TEST(ClockTest, VirtualClockMovesOnlyWhenAdvanced) {
+  UseVirtualClock(true);
+  EXPECT_EQ(GetTime(), 0.0f);
+  AdvanceVirtualClock(0.25);
+  AdvanceVirtualClock(1.0 / 60.0);
+  EXPECT_FLOAT_EQ(GetTime(), static_cast<float>(0.25 + 1.0 / 60.0));
+  const auto before = std::chrono::steady_clock::now();
+  SleepMilliseconds(2000);  // does not wait on a virtual clock
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(500));
+  UseVirtualClock(false);
+
+  StartClock();
+  SleepMilliseconds(20);
+  const float elapsed = GetTime();
+  EXPECT_GE(elapsed, 0.019f);
+  EXPECT_LT(elapsed, 1.0f);
+}
+
+TEST(LockTest, ExcludesOtherThreads) {
+  TLock* lock = CreateLock();
+  int counter = 0;
+  auto work = [&] {
+    for (int i = 0; i < 100000; ++i) {
+      EnterLock(lock);
+      counter = counter + 1;
+      LeaveLock(lock);
+    }
+  };
+  std::thread other(work);
+  work();
+  other.join();
+  DestroyLock(lock);
+  EXPECT_EQ(counter, 200000);
+}
+
+TEST(ScreenModesTest, TableAndFallback) {
+  EXPECT_EQ(ScreenModeAt(0).Width, -1);
+  EXPECT_EQ(ScreenModeAt(3).Width, 1024);
+  EXPECT_EQ(ScreenModeAt(3).Height, 768);
+  EXPECT_EQ(ScreenModeAt(5).Height, 1024);
+  EXPECT_EQ(ScreenModeAt(6).Width, 800);
+  EXPECT_EQ(ScreenModeAt(-1).Height, 600);
+}
+
+}  // namespace
+}  // namespace vanu

@@ -1,0 +1,123 @@
+#include <SDL.h>
+
+#include <vector>
+
+#include "gl_window_fixture.h"
+
+namespace vanu {
+namespace {
+
+// Presents the frame and returns what it showed, top row first.
+std::vector<uint8_t> PresentAndCapture() {
+  std::vector<uint8_t> pixels;
+  SetBeforeSwapHook([](void* data) { ReadFramePixels(*static_cast<std::vector<uint8_t>*>(data)); }, &pixels);
+  SwapFrameBuffers();
+  SetBeforeSwapHook(nullptr, nullptr);
+  return pixels;
+}
+
+TEST_F(GLWindowTest, ClearColourReadsBackTopRowFirst) {
+  int32_t width = 64, height = 48;
+  CreateGameWindow(width, height, false, "vanu clear");
+  EXPECT_EQ(width, 64);
+  EXPECT_EQ(ScreenWidth(), 64);
+  EXPECT_EQ(ScreenHeight(), 48);
+
+  gl.ClearColor(0.25f, 0.5f, 1.0f, 0.0f);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  gl.Enable(GL_SCISSOR_TEST);
+  gl.Scissor(0, 0, 64, 8);  // the bottom eight rows
+  gl.ClearColor(1.0f, 0.0f, 0.0f, 0.0f);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  gl.Disable(GL_SCISSOR_TEST);
+
+  const std::vector<uint8_t> pixels = PresentAndCapture();
+  ASSERT_EQ(pixels.size(), 64u * 48u * 4u);
+  EXPECT_NEAR(pixels[0], 64, 1);
+  EXPECT_NEAR(pixels[1], 128, 1);
+  EXPECT_EQ(pixels[2], 255);
+  const size_t bottomRow = 47u * 64u * 4u;
+  EXPECT_EQ(pixels[bottomRow], 255);
+  EXPECT_EQ(pixels[bottomRow + 1], 0);
+}
+
+TEST_F(GLWindowTest, WindowSizesAreClampedToTheDesktop) {
+  SDL_DisplayMode desktop{};
+  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  struct TCase {
+    int32_t Width, Height;
+    int32_t ExpectedWidth, ExpectedHeight;
+  };
+  const TCase cases[] = {
+      {-1, -1, desktop.w, desktop.h},         // screen mode 0: the desktop
+      {0, 0, desktop.w, desktop.h},
+      {-5, 100, desktop.w, desktop.h},
+      {100000, 100000, desktop.w, desktop.h},
+      {100000, 20, desktop.w, 20},
+      {1, 1, 1, 1},
+  };
+  for (const TCase& c : cases) {
+    int32_t width = c.Width, height = c.Height;
+    CreateGameWindow(width, height, false, "vanu sizes");
+    EXPECT_EQ(width, c.ExpectedWidth) << c.Width << "x" << c.Height;
+    EXPECT_EQ(height, c.ExpectedHeight) << c.Width << "x" << c.Height;
+    EXPECT_EQ(ScreenWidth(), width);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(gl.GetError(), static_cast<GLenum>(GL_NO_ERROR));
+    ShutdownPlatform();
+    PlatformInit();
+  }
+}
+
+// The display may not offer 800 x 600; the size that comes back is the one
+// the window really has, so the picture fills it.
+TEST_F(GLWindowTest, FullscreenReportsTheSizeOfTheModeTaken) {
+  int32_t width = 800, height = 600;
+  CreateGameWindow(width, height, true, "vanu full screen");
+  int drawableWidth = 0, drawableHeight = 0;
+  SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawableWidth, &drawableHeight);
+  EXPECT_EQ(drawableWidth, width);
+  EXPECT_EQ(drawableHeight, height);
+  EXPECT_EQ(ScreenWidth(), width);
+  GLint viewport[4] = {};
+  gl.GetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], width);
+  EXPECT_EQ(viewport[3], height);
+}
+
+TEST_F(GLWindowTest, ExtensionsOfTheContext) {
+  int32_t width = 32, height = 32;
+  CreateGameWindow(width, height, false, "vanu extensions");
+  LoadGLExtensions();
+  EXPECT_TRUE(gl.ShadersSupported);
+  EXPECT_TRUE(gl.MultiTextureSupported);
+  EXPECT_TRUE(gl.VertexBuffersSupported);
+  EXPECT_TRUE(gl.FrameBuffersSupported);
+  const GLuint shader = gl.CreateShader(GL_FRAGMENT_SHADER);
+  EXPECT_NE(shader, 0u);
+  gl.DeleteShader(shader);
+}
+
+TEST_F(GLWindowTest, FontListDrawsTheGlyphAndAdvances) {
+  int32_t width = 64, height = 64;
+  CreateGameWindow(width, height, false, "vanu font");
+  const GLuint base = static_cast<GLuint>(CreateFontDisplayLists(32, 'W', 'X'));
+  ASSERT_NE(base, 0u);
+  gl.ClearColor(0, 0, 0, 0);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+  gl.Color3f(1, 1, 1);
+  gl.RasterPos2f(-1, -0.7f);
+  gl.CallList(base);
+  GLfloat raster[4] = {};
+  gl.GetFloatv(GL_CURRENT_RASTER_POSITION, raster);
+  EXPECT_EQ(raster[0], 30.0f);  // size - 2 pixels
+
+  const std::vector<uint8_t> pixels = PresentAndCapture();
+  int lit = 0;
+  for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] > 128;
+  EXPECT_GT(lit, 60);
+  gl.DeleteLists(base, 1);
+}
+
+}  // namespace
+}  // namespace vanu
