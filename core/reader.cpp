@@ -330,7 +330,7 @@ TJComponent* LoadProject(const TProjectSources& sources) {
   size_t offset = 0, size = 0;
   if (ReadFileBytes(sources.ExecutablePath, bytes) && FindAppendedPayload(bytes, offset, size))
     return ReadOrDie(bytes.data() + offset, size, sources.ExecutablePath);
-  std::string loose = sources.ExecutableDir + "/vanu.dat";
+  const std::string& loose = sources.LooseFile;
   if (ReadFileBytes(loose, bytes) && !bytes.empty()) return ReadOrDie(bytes.data(), bytes.size(), loose);
   FatalError("no project found: no project file was named on the command line, \"" +
              sources.ExecutablePath + "\" carries no appended project, and \"" + loose +

@@ -35,7 +35,7 @@ TJComponent* ReadProjectBlock(const uint8_t* data, size_t size, std::string& err
 struct TProjectSources {
   std::string ProjectFile;     // named on the command line, empty for none
   std::string ExecutablePath;  // the running program, for the appended payload
-  std::string ExecutableDir;   // for the loose file "vanu.dat"
+  std::string LooseFile;       // "vanu.dat" beside the executable
 };
 
 // The block appended to an executable image (block, int32 N, int32 magic

@@ -1,0 +1,28 @@
+#include "app/app_state.h"
+
+#include "app/application.h"
+
+namespace vanu {
+
+void TAppState::DeclareProperties(TJPropertyList& list) {
+  TStateBase::DeclareProperties(list);
+  AddProperty(list, "ModelsActive", OffsetOf(&ModelsActive), pkBoolean).DefaultByte(255);
+  AddProperty(list, "CollisionsActive", OffsetOf(&CollisionsActive), pkBoolean).DefaultByte(255);
+}
+
+void TSetAppState::DeclareProperties(TJPropertyList& list) {
+  TCommand::DeclareProperties(list);
+  AddProperty(list, "State", OffsetOf(&State), pkComponentRef);
+}
+
+void TSetAppState::Execute() {
+  // A project may reference any component here; one that is not a state
+  // switches to no state rather than being read as one.
+  TAppState* next = dynamic_cast<TAppState*>(State);
+  TAppState* old = TheApplication->CurrentState;
+  TheApplication->CurrentState = next;
+  if (old) ExecuteAll(old->OnExit);
+  if (next) ExecuteAll(next->OnEnter);
+}
+
+}  // namespace vanu

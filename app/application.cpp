@@ -1,0 +1,262 @@
+#include "app/application.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "app/app_state.h"
+#include "models/collision.h"
+#include "models/draw_models.h"
+#include "models/models.h"
+#include "platform/gl.h"
+
+namespace vanu {
+
+TJApplication* TheApplication = nullptr;
+
+void TJApplication::DeclareProperties(TJPropertyList& list) {
+  TJComponent::DeclareProperties(list);
+  AddProperty(list, "OnBegin", OffsetOf(&OnBegin), pkComponentList);
+  AddProperty(list, "States", OffsetOf(&States), pkComponentList);
+  AddProperty(list, "OnUpdate", OffsetOf(&OnUpdate), pkComponentList);
+  AddProperty(list, "OnRender", OffsetOf(&OnRender), pkComponentList);
+  AddProperty(list, "OnPassStart", OffsetOf(&OnPassStart), pkComponentList);
+  AddProperty(list, "Content", OffsetOf(&Content), pkComponentList);
+  AddProperty(list, "Caption", OffsetOf(&Caption), pkString);
+  AddProperty(list, "DeltaTime", OffsetOf(&DeltaTime), pkFloat).SetNotStored();
+  AddProperty(list, "Time", OffsetOf(&Time), pkFloat).SetNotStored();
+  AddProperty(list, "FramesPerSecond", OffsetOf(&FramesPerSecond), pkFloat).SetNotStored();
+  AddProperty(list, "PassIndex", OffsetOf(&PassIndex), pkInteger).SetNotStored();
+  AddProperty(list, "OtherCategory", OffsetOf(&OtherCategory), pkInteger).SetNotStored();
+  AddProperty(list, "MousePosition", OffsetOf(&MousePosition), pkVector3F).SetNotStored();
+  AddProperty(list, "NoClear", OffsetOf(&NoClear), pkInteger).SetNotStored();
+  AddProperty(list, "PassCount", OffsetOf(&PassCount), pkInteger).Default(int32_t{1});
+  AddProperty(list, "ClearColor", OffsetOf(&ClearColor), pkColorF);
+  AddProperty(list, "Fullscreen", OffsetOf(&Fullscreen), pkBoolean);
+  AddProperty(list, "FramePacing", OffsetOf(&FramePacing), pkByte);
+  AddProperty(list, "PacedRate", OffsetOf(&PacedRate), pkInteger);
+  AddProperty(list, "ScreenModeIndex", OffsetOf(&ScreenModeIndex), pkByte).DefaultByte(2);
+  AddProperty(list, "AskDisplayOptions", OffsetOf(&AskDisplayOptions), pkBoolean);
+  AddProperty(list, "WindowWidth", OffsetOf(&WindowWidth), pkInteger);
+  AddProperty(list, "WindowHeight", OffsetOf(&WindowHeight), pkInteger);
+  AddProperty(list, "CameraPosition", OffsetOf(&CameraPosition), pkVector3F)
+      .Default(TVector3F{0, 0, 10});
+  AddProperty(list, "CameraRotation", OffsetOf(&CameraRotation), pkVector3F);
+  AddProperty(list, "LightPosition", OffsetOf(&LightPosition), pkVector3F)
+      .Default(TVector3F{0, 0, 1});
+  AddProperty(list, "AspectMode", OffsetOf(&AspectMode), pkByte);
+  AddProperty(list, "AspectRatio", OffsetOf(&AspectRatio), pkFloat);
+  AddProperty(list, "FOV", OffsetOf(&FOV), pkFloat).Default(45.0f);
+  AddProperty(list, "ClipNear", OffsetOf(&ClipNear), pkFloat).Default(0.1f);
+  AddProperty(list, "ClipFar", OffsetOf(&ClipFar), pkFloat).Default(100.0f);
+  AddProperty(list, "CursorVisible", OffsetOf(&CursorVisible), pkBoolean);
+  AddProperty(list, "EscapeQuits", OffsetOf(&EscapeQuits), pkBoolean).DefaultByte(255);
+}
+
+void TJApplication::Create(TJComponentList* ownerList) {
+  TJComponent::Create(ownerList);
+  Models = new TModels;
+  CollisionChecks = new TCollisionChecks(*Models);
+  RenderList = new TJArrayList<TModel>(true);
+}
+
+TJApplication::~TJApplication() {
+  EndModels();
+  ClosePlatform();
+}
+
+void TJApplication::EndModels() {
+  Terminate = true;
+  delete CollisionChecks;
+  CollisionChecks = nullptr;
+  delete Models;
+  Models = nullptr;
+  delete RenderList;
+  RenderList = nullptr;
+}
+
+void TJApplication::Update() { UpdateAll(Content); }
+
+static bool FrameCallback(void* app) { return static_cast<TJApplication*>(app)->FrameStep(); }
+
+void TJApplication::Run() {
+  StartGame();
+  RunMessageLoop(&FrameCallback, this, &EscapeQuits);
+}
+
+void TJApplication::StartGame() {
+  StartUp();
+  Update();
+  ExecuteAll(OnBegin);
+}
+
+TScreenMode TJApplication::RequestedWindowSize() const {
+  if (WindowWidth > 0 && WindowHeight > 0) return {WindowWidth, WindowHeight};
+  return ScreenModeAt(ScreenModeIndex);
+}
+
+void TJApplication::StartUp() {
+  PlatformInit();
+  PlatformClosed = false;
+  Fullscreen = FullscreenFromSwitches(Fullscreen != 0) ? 255 : 0;
+  // Cancelling the options dialog is the player's way to leave: no message.
+  if (AskDisplayOptions && !RunOptionsDialog(ScreenModeIndex, Fullscreen)) std::exit(0);
+  TScreenMode size = RequestedWindowSize();
+  CreateGameWindow(size.Width, size.Height, Fullscreen != 0, Caption);
+  ShowMouseCursor(CursorVisible != 0);
+  LoadGLExtensions();
+  UpdateViewport(ScreenWidth(), ScreenHeight());
+  TargetFrameRate =
+      ChooseTargetFrameRate(FramePacing, PacedRate, DisplayRefreshRate(), TargetFrameRate);
+  NoSound = HasCommandLineSwitch("s");
+}
+
+int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,
+                              int32_t current) {
+  int32_t rate = current;
+  if (framePacing == 0) rate = displayRate;
+  if (framePacing == 2) rate = pacedRate;
+  return rate < 10 || rate > 200 ? 60 : rate;
+}
+
+bool TJApplication::FrameStep() {
+  const bool paced = FramePacing != 1;
+  if (paced) NextFrameTime = GetTime() + 1.0f / static_cast<float>(TargetFrameRate);
+  ClockStep(Clock, GetTime());
+  DeltaTime = Clock.DeltaTime;
+  Time = Clock.Time;
+  int32_t x = 0, y = 0;
+  GetMousePoint(x, y);
+  UpdateMousePosition(x, y);
+  UpdateStep();
+  RenderStep();
+  MeasureFrameRate();
+  // Whole milliseconds, truncated: the frame may end up to 1 ms early.
+  if (paced) SleepMilliseconds(static_cast<int32_t>((NextFrameTime - GetTime()) * 1000.0f));
+  return !Terminate;
+}
+
+void TJApplication::MeasureFrameRate() {
+  ++FrameCount;
+  const float elapsed = Time - LastFpsTime;
+  if (elapsed > 1.0f) {
+    FramesPerSecond = static_cast<float>(FrameCount) / elapsed;
+    FrameCount = 0;
+    LastFpsTime = Time;
+  }
+}
+
+void TJApplication::UpdateMousePosition(int32_t x, int32_t y) {
+  x -= ViewportX;
+  y -= ViewportY;
+  if (x < 0) x = 0;
+  if (x > ViewportWidth - 1) x = ViewportWidth - 1;
+  if (y < 0) y = 0;
+  if (y > ViewportHeight - 1) y = ViewportHeight - 1;
+  const float w = static_cast<float>(ViewportWidth);
+  const float h = static_cast<float>(ViewportHeight);
+  MousePosition.x = static_cast<float>(x) / w * 2.0f - 1.0f;
+  MousePosition.y = static_cast<float>(ViewportHeight - y) / h * 2.0f - 1.0f;
+}
+
+void TJApplication::UpdateStep() {
+  if (CurrentState) CurrentState->Update();
+  ExecuteAll(OnUpdate);
+  UpdateAll(OnRender);
+  if (!CurrentState || CurrentState->ModelsActive) UpdateModels(*Models);
+  if (!CurrentState || CurrentState->CollisionsActive) CheckCollisions(*CollisionChecks);
+}
+
+void TJApplication::RenderStep() {
+  for (int32_t pass = 0; pass < PassCount; ++pass) {
+    PassIndex = pass;
+    ExecuteAll(OnPassStart);
+    UpdateViewport(ScreenWidth(), ScreenHeight());
+    LoadProjection();
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    if (NoClear == 0) {
+      gl.ClearColor(ClearColor.r, ClearColor.g, ClearColor.b, 0.0f);
+      gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // A directional light: w = 0.
+    const GLfloat light[4] = {LightPosition.x, LightPosition.y, LightPosition.z, 0.0f};
+    gl.Lightfv(GL_LIGHT0, GL_POSITION, light);
+    DrawModels(*Models, *RenderList);
+    gl.PushMatrix();
+    ExecuteAll(OnRender);
+    if (CurrentState) ExecuteAll(CurrentState->OnRender);
+    gl.PopMatrix();
+  }
+  gl.Flush();
+  SwapFrameBuffers();
+}
+
+void TJApplication::LoadProjection() {
+  gl.MatrixMode(GL_PROJECTION);
+  gl.LoadIdentity();
+  const float top = std::tan(FOV * std::numbers::pi_v<float> / 360.0f) * ClipNear;
+  const float right = top * ActualViewportRatio;
+  gl.Frustum(-right, right, -top, top, ClipNear, ClipFar);
+  // Camera angles are in turns; OpenGL takes degrees.
+  if (CameraRotation.x != 0) gl.Rotatef(CameraRotation.x * 360.0f, 1, 0, 0);
+  if (CameraRotation.y != 0) gl.Rotatef(CameraRotation.y * 360.0f, 0, 1, 0);
+  if (CameraRotation.z != 0) gl.Rotatef(CameraRotation.z * 360.0f, 0, 0, 1);
+  gl.Translatef(-CameraPosition.x, -CameraPosition.y, -CameraPosition.z);
+}
+
+// The ratio AspectMode asks for; an unknown mode keeps the previous one.
+static float FixedAspectRatio(uint8_t aspectMode, float aspectRatio, float previous) {
+  switch (aspectMode) {
+    case 1: return aspectRatio;
+    case 2: return 4.0f / 3.0f;
+    case 3: return 16.0f / 9.0f;
+    default: return previous;
+  }
+}
+
+// Round to nearest, ties to even (the process's rounding mode).
+static int32_t RoundToInt(float x) { return static_cast<int32_t>(std::lrint(x)); }
+
+void TJApplication::UpdateViewport(int32_t w, int32_t h) {
+  const float fw = static_cast<float>(w);
+  const float fh = static_cast<float>(h);
+  if (AspectMode == 0) {
+    ActualViewportRatio = fw / fh;
+    ViewportX = 0;
+    ViewportY = 0;
+    ViewportWidth = w;
+    ViewportHeight = h;
+  } else {
+    const float ratio = FixedAspectRatio(AspectMode, AspectRatio, ActualViewportRatio);
+    ActualViewportRatio = ratio;
+    if (fw / fh > ratio) {  // window too wide: bars left and right
+      ViewportWidth = RoundToInt(fh * ratio);
+      ViewportHeight = h;
+      ViewportX = RoundToInt((fw - fh * ratio) * 0.5f);
+      ViewportY = 0;
+    } else {  // too high: bars above and below
+      ViewportWidth = w;
+      ViewportHeight = RoundToInt(fw / ratio);
+      ViewportX = 0;
+      ViewportY = RoundToInt((fh - fw / ratio) * 0.5f);
+    }
+  }
+  gl.Viewport(ViewportX, ViewportY, ViewportWidth, ViewportHeight);
+}
+
+void TJApplication::ClosePlatform() {
+  Terminate = true;
+  if (PlatformClosed) return;
+  ShutdownPlatform();
+  PlatformClosed = true;
+}
+
+void DestroyApplication(TJApplication* app) {
+  app->EndModels();
+  app->ClosePlatform();
+  DestroyComponent(app);
+  if (TheApplication == app) TheApplication = nullptr;
+}
+
+}  // namespace vanu

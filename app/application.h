@@ -1,0 +1,144 @@
+// The application: root component of every project. It holds the top-level
+// command lists and content, the window and camera settings and the run-time
+// values scripts read (time, frame rate, mouse position); its Run opens the
+// window and drives the frame loop until the game ends.
+#pragma once
+
+#include <cstdint>
+
+#include "app/clock.h"
+#include "core/component.h"
+#include "platform/platform.h"
+
+namespace vanu {
+
+class TAppState;
+class TCollisionChecks;
+class TModel;
+class TModels;
+
+class TJApplication : public TJComponent {
+ public:
+  // ---- Properties, in stream order after RefId --------------------------
+  TJComponentList* OnBegin = nullptr;     // run once before the first frame
+  TJComponentList* States = nullptr;      // owns the TAppStates; never run as a list
+  TJComponentList* OnUpdate = nullptr;    // run every frame
+  TJComponentList* OnRender = nullptr;    // updated every frame, executed every pass
+  TJComponentList* OnPassStart = nullptr; // run at the start of every pass
+  TJComponentList* Content = nullptr;     // shared content, updated once at start-up
+  const char* Caption = nullptr;          // window title
+  float DeltaTime = 0;                    // s since the previous frame, clamped to 0.1
+  float Time = 0;                         // s since PlatformInit, at the frame's start
+  float FramesPerSecond = 0;              // measured about once a second; 0 before
+  int32_t PassIndex = 0;                  // pass being drawn, 0 .. PassCount - 1
+  int32_t OtherCategory = 0;              // the other model's category in a collision handler
+  TVector3F MousePosition{};              // x, y in -1 .. 1 over the viewport, y up; z 0
+  int32_t NoClear = 0;                    // non-zero: frames are not cleared
+  int32_t PassCount = 0;                  // scene draws per frame
+  TColorF ClearColor{};                   // alpha unused: the clear alpha is 0
+  uint8_t Fullscreen = 0;                 // boolean
+  uint8_t FramePacing = 0;                // 0 display rate, 1 unpaced, 2 PacedRate
+  int32_t PacedRate = 0;                  // frames per second for pacing style 2
+  uint8_t ScreenModeIndex = 0;            // index into ScreenModes (platform.h)
+  uint8_t AskDisplayOptions = 0;          // boolean: show the options dialog first
+  int32_t WindowWidth = 0;                // used with WindowHeight when both > 0
+  int32_t WindowHeight = 0;
+  TVector3F CameraPosition{};             // world units
+  TVector3F CameraRotation{};             // turns about X, then Y, then Z
+  TVector3F LightPosition{};              // direction of the one directional light
+  uint8_t AspectMode = 0;                 // 0 fill, 1 AspectRatio, 2 4:3, 3 16:9
+  float AspectRatio = 0;                  // width / height for AspectMode 1
+  float FOV = 0;                          // vertical field of view, degrees
+  float ClipNear = 0;
+  float ClipFar = 0;
+  uint8_t CursorVisible = 0;              // boolean
+  uint8_t EscapeQuits = 0;                // boolean: releasing Escape ends the game
+
+  // ---- Run-time fields --------------------------------------------------
+  // Depth-sorted models of the current pass; created with the application.
+  TJArrayList<TModel>* RenderList = nullptr;
+  int32_t FrameCount = 0;          // frames since the last frame-rate measurement
+  float LastFpsTime = 0;           // Time of the last frame-rate measurement
+  TAppState* CurrentState = nullptr;  // the active state, set by TSetAppState
+  // True while no window or audio is open: before StartUp and after the
+  // platform has been shut down, so destruction never closes what was never
+  // opened.
+  bool PlatformClosed = true;
+  bool NoSound = false;            // the "s" switch: no audio output or note work
+  int32_t TargetFrameRate = 60;    // pacing rate, 10 .. 200; 60 until StartUp picks one
+  float NextFrameTime = 0;         // time by which the current frame should end
+  TModels* Models = nullptr;       // the live models by category; owned
+  TCollisionChecks* CollisionChecks = nullptr;  // the declared checks on Models; owned
+  bool Terminate = false;          // ends the frame loop after the current frame
+  float ActualViewportRatio = 0;   // width / height used for the projection
+  TClock Clock;
+  int32_t ViewportX = 0;           // the viewport inside the window, pixels,
+  int32_t ViewportY = 0;           // bottom-left origin as OpenGL has it
+  int32_t ViewportWidth = 0;
+  int32_t ViewportHeight = 0;
+
+  // Ends the models if DestroyApplication has not, and closes the platform
+  // if it is still open.
+  ~TJApplication() override;
+
+  void DeclareProperties(TJPropertyList& list) override;
+  // Base construction, then the live models, the collision checks on them
+  // and the render list.
+  void Create(TJComponentList* ownerList) override;
+  // Updates the Content list: producers whose content is due run.
+  void Update() override;
+
+  // StartGame, then the message loop with FrameStep until the window
+  // closes or Terminate is set.
+  void Run();
+  // Everything before the first frame: StartUp, the content update, OnBegin.
+  void StartGame();
+  // Opens the platform and the window from the project's settings and the
+  // command-line switches, and chooses the frame rate.
+  void StartUp();
+  // One frame: clock, mouse, update, render, frame rate, pacing. Returns
+  // false once Terminate is set.
+  bool FrameStep();
+  // The current state's lists, then OnUpdate, then the per-frame work of the
+  // render commands in OnRender, then the models' update and the collision
+  // checks unless the current state switches them off.
+  void UpdateStep();
+  // Every render pass, then one flush and buffer swap.
+  void RenderStep();
+  // Fits the viewport into a window of w x h pixels by AspectMode and sets
+  // ActualViewportRatio and the OpenGL viewport.
+  void UpdateViewport(int32_t w, int32_t h);
+  // MousePosition from the pointer at client pixel (x, y), y downward.
+  void UpdateMousePosition(int32_t x, int32_t y);
+  // The client size StartUp asks for: WindowWidth x WindowHeight when both
+  // are positive, otherwise the screen-mode table entry.
+  TScreenMode RequestedWindowSize() const;
+  // Sets Terminate and shuts the platform (window and context) down; later
+  // calls do nothing.
+  void ClosePlatform();
+  // Sets Terminate and destroys the live models (no OnRemove list runs), the
+  // collision checks and the render list; later calls do nothing.
+  void EndModels();
+
+ private:
+  // Perspective from FOV, then the camera, both in the projection matrix.
+  void LoadProjection();
+  void MeasureFrameRate();
+};
+
+// The one application, from loading until its destruction.
+extern TJApplication* TheApplication;
+
+// Ends the application: ends the live models while the component tree and
+// the OpenGL context they may use still exist, closes the platform, so no
+// frame, sound or OpenGL work touches components while they are destroyed,
+// then destroys the component tree and clears TheApplication.
+void DestroyApplication(TJApplication* app);
+
+// The pacing rate StartUp picks: the display's refresh rate for style 0,
+// PacedRate for style 2, `current` for style 1; a rate outside 10..200
+// becomes 60.
+int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,
+                              int32_t current);
+
+}  // namespace vanu

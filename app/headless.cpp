@@ -1,0 +1,152 @@
+#include "app/headless.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "core/fatal.h"
+
+namespace vanu {
+
+namespace {
+
+// What the frame callback and the swap hook share during one run.
+struct THeadlessCapture {
+  TJApplication* App = nullptr;
+  const THeadlessRun* Run = nullptr;
+  int32_t Frame = 0;  // the frame being stepped
+  std::vector<uint8_t> Pixels;
+  std::vector<std::string> Written;
+};
+
+// Called with the finished back buffer, just before the swap.
+void SaveChosenFrame(void* data) {
+  auto& capture = *static_cast<THeadlessCapture*>(data);
+  const std::vector<int32_t>& saved = capture.Run->SavedFrames;
+  if (std::find(saved.begin(), saved.end(), capture.Frame) == saved.end()) return;
+  ReadFramePixels(capture.Pixels);
+  std::string path = HeadlessFramePath(capture.Run->OutputDir, capture.Frame);
+  if (!WritePng(path.c_str(), ScreenWidth(), ScreenHeight(), capture.Pixels.data()))
+    FatalError("could not write the frame \"" + path + "\"");
+  capture.Written.push_back(path);
+}
+
+bool HeadlessFrame(void* data) {
+  auto& capture = *static_cast<THeadlessCapture*>(data);
+  AdvanceVirtualClock(1.0 / capture.Run->FramesPerSecond);
+  const bool more = capture.App->FrameStep();
+  ++capture.Frame;
+  return more && capture.Frame < capture.Run->Frames;
+}
+
+}  // namespace
+
+std::string HeadlessFramePath(const std::string& outputDir, int32_t frame) {
+  char name[32];
+  std::snprintf(name, sizeof name, "frame_%05d.png", static_cast<int>(frame));
+  return (std::filesystem::path(outputDir) / name).string();
+}
+
+std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run) {
+  std::error_code error;
+  std::filesystem::create_directories(run.OutputDir, error);
+  if (error) FatalError("could not create the directory \"" + run.OutputDir + "\": " + error.message());
+  EnableHeadless();
+  UseVirtualClock(true);
+  THeadlessCapture capture;
+  capture.App = app;
+  capture.Run = &run;
+  SetBeforeSwapHook(&SaveChosenFrame, &capture);
+  app->StartGame();
+  if (run.Frames > 0) RunMessageLoop(&HeadlessFrame, &capture, &app->EscapeQuits);
+  SetBeforeSwapHook(nullptr, nullptr);
+  UseVirtualClock(false);
+  return capture.Written;
+}
+
+namespace {
+
+[[noreturn]] void BadOption(const std::string& option, const char* expected) {
+  FatalError("bad option " + option + ": expected " + expected);
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  auto [last, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && last == end && !text.empty();
+}
+
+std::vector<int32_t> ParseFrameList(const std::string& option, const std::string& text) {
+  std::vector<int32_t> frames;
+  size_t start = 0;
+  for (;;) {
+    size_t comma = text.find(',', start);
+    int32_t frame = 0;
+    if (!ParseNumber(text.substr(start, comma - start), frame) || frame < 0)
+      BadOption(option, "frame numbers from 0, separated by commas");
+    frames.push_back(frame);
+    if (comma == std::string::npos) return frames;
+    start = comma + 1;
+  }
+}
+
+// Which headless options the command line held.
+struct TOptionsSeen {
+  bool Capture = false;
+  bool Save = false;
+  bool Other = false;  // --frames or --fps
+};
+
+// Applies arg when it is one of the headless options ("--name=value");
+// returns false, changing nothing, for any other argument.
+bool TakeOption(const std::string& arg, THeadlessRun& run, TOptionsSeen& seen) {
+  const size_t equals = arg.find('=');
+  if (equals == std::string::npos) return false;
+  const std::string name = arg.substr(0, equals);
+  const std::string value = arg.substr(equals + 1);
+  if (name == "--capture") {
+    if (value.empty()) BadOption(arg, "a directory");
+    run.OutputDir = value;
+    seen.Capture = true;
+  } else if (name == "--frames") {
+    if (!ParseNumber(value, run.Frames) || run.Frames < 1) BadOption(arg, "a frame count from 1");
+    seen.Other = true;
+  } else if (name == "--fps") {
+    if (!ParseNumber(value, run.FramesPerSecond) || !(run.FramesPerSecond > 0) ||
+        !std::isfinite(run.FramesPerSecond))
+      BadOption(arg, "frames per second above 0");
+    seen.Other = true;
+  } else if (name == "--save") {
+    run.SavedFrames = ParseFrameList(arg, value);
+    seen.Save = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run) {
+  TOptionsSeen seen;
+  for (size_t i = 1; i < args.size();) {  // args[0] is the program path
+    if (TakeOption(args[i], run, seen))
+      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+  if ((seen.Other || seen.Save) && !seen.Capture)
+    FatalError("--frames, --fps and --save need --capture=DIR");
+  if (!seen.Save) run.SavedFrames = {run.Frames - 1};
+  for (int32_t frame : run.SavedFrames)
+    if (frame >= run.Frames)
+      FatalError("frame " + std::to_string(frame) + " is never reached in a run of " +
+                 std::to_string(run.Frames) + " frames");
+  return seen.Capture;
+}
+
+}  // namespace vanu

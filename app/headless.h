@@ -1,0 +1,44 @@
+// Headless runs: the game without a screen, on a virtual clock, for a fixed
+// number of frames, with chosen frames written as PNG files. The same
+// project and frame count always give the same pictures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+
+namespace vanu {
+
+struct THeadlessRun {
+  int32_t Frames = 60;               // frames to run
+  float FramesPerSecond = 60;        // the clock advances 1 / this before each frame
+  std::vector<int32_t> SavedFrames;  // frame numbers, from 0, to write as PNG
+  std::string OutputDir = ".";       // created when missing
+};
+
+// Runs app as the player would (start-up, content, OnBegin, frames) in a
+// hidden window on the platform's headless terms (off-screen, never full
+// screen, the options dialog accepted as it is), on the virtual clock
+// advanced by one step before each frame, for run.Frames frames or until
+// Terminate.
+// Each frame in SavedFrames is written as OutputDir/frame_NNNNN.png, the
+// picture as it is when its buffers are swapped. Returns the paths written,
+// in frame order. A file that cannot be written: FatalError.
+std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run);
+
+// The file a headless run writes for frame `frame`.
+std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
+
+// Takes the player's headless options out of args (argv with the program
+// first), leaving everything else in order:
+//   --capture=DIR   run headless, writing frames into DIR
+//   --frames=N      frames to run, at least 1 (default 60)
+//   --fps=F         virtual frames per second, above 0 (default 60)
+//   --save=A,B,...  frames to write (default: the last)
+// Returns whether --capture was given. A malformed value, or a frame to save
+// that the run never reaches: FatalError naming the option.
+bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run);
+
+}  // namespace vanu

@@ -1,0 +1,17 @@
+#include "app/load_application.h"
+
+#include "core/fatal.h"
+#include "expr/compile.h"
+
+namespace vanu {
+
+TJApplication* LoadApplication(const TProjectSources& sources) {
+  TJComponent* root = LoadProject(sources);
+  auto* app = dynamic_cast<TJApplication*>(root);
+  if (!app) FatalError("the project's root is not an application");
+  CheckAllCode(app);
+  TheApplication = app;
+  return app;
+}
+
+}  // namespace vanu

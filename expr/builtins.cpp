@@ -1,0 +1,133 @@
+#include "expr/builtins.h"
+
+#include <cmath>
+
+#include "math/noise.h"
+#include "math/random.h"
+#include "math/scalar.h"
+#include "platform/input.h"
+#include "platform/platform.h"
+
+namespace vanu {
+
+namespace {
+
+TQuitHandler QuitHandler = nullptr;
+
+TCell Float(double value) {
+  TCell c;
+  c.F = static_cast<float>(value);
+  return c;
+}
+
+TCell Integer(int32_t value) {
+  TCell c;
+  c.I = value;
+  return c;
+}
+
+// a - trunc(a), so the fraction keeps the sign of a.
+float Frac(float a) { return static_cast<float>(double(a) - std::trunc(double(a))); }
+
+TCell Sin(const TCell* a) { return Float(std::sin(double(a[0].F))); }
+TCell Sqrt(const TCell* a) { return Float(std::sqrt(double(a[0].F))); }
+TCell Cos(const TCell* a) { return Float(std::cos(double(a[0].F))); }
+TCell Abs(const TCell* a) { return Integer(a[0].I & 0x7FFFFFFF); }  // clears the sign bit, NaN too
+TCell Random01(const TCell*) { return Float(RandomFloat()); }
+TCell FracOf(const TCell* a) { return Float(Frac(a[0].F)); }
+TCell Exp(const TCell* a) { return Float(std::exp(double(a[0].F))); }
+TCell Tan(const TCell* a) { return Float(std::tan(double(a[0].F))); }
+
+// Ceiling and floor through the fraction, each step rounded to float, so
+// that large values and NaN behave exactly as the language defines them.
+TCell Ceil(const TCell* a) {
+  const float f = Frac(a[0].F);
+  const float t = a[0].F - f;
+  return Float(f > 0 ? double(t) + 1.0 : t);
+}
+
+TCell Floor(const TCell* a) {
+  const float f = Frac(a[0].F);
+  const float t = a[0].F - f;
+  return Float(f >= 0 ? t : double(t) - 1.0);
+}
+
+TCell Acos(const TCell* a) {
+  const double x = a[0].F;
+  return Float(std::atan2(std::sqrt(1.0 - x * x), x));
+}
+
+TCell Asin(const TCell* a) {
+  const double x = a[0].F;
+  return Float(std::atan2(x, std::sqrt(1.0 - x * x)));
+}
+
+// Rounded to nearest, ties to even, as a 64-bit integer of which the low 32
+// bits are pushed. NaN, infinities and values beyond the 64-bit range have
+// no such integer and give 0 (the low half of the processor's "integer
+// indefinite" 0x8000000000000000).
+TCell Round(const TCell* a) {
+  const double rounded = std::nearbyint(double(a[0].F));
+  if (!(std::fabs(rounded) < 9223372036854775808.0)) return Integer(0);
+  return Integer(static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(rounded))));
+}
+
+TCell RandomRangeOf(const TCell* a) { return Float(RandomRange(a[0].F, a[1].F)); }
+TCell Atan2(const TCell* a) { return Float(std::atan2(double(a[0].F), double(a[1].F))); }
+TCell Noise2Of(const TCell* a) { return Float(Noise2(a[0].F, a[1].F)); }
+TCell Noise3Of(const TCell* a) { return Float(Noise3(a[0].F, a[1].F, a[2].F)); }
+TCell ClampOf(const TCell* a) { return Float(Clamp(a[0].F, a[1].F, a[2].F)); }
+TCell Pow(const TCell* a) { return Float(Power(a[0].F, a[1].F)); }
+
+TCell CentreMouse(const TCell*) {
+  SetMousePoint(ScreenWidth() / 2, ScreenHeight() / 2);
+  return {};
+}
+
+TCell SetRandomSeed(const TCell* a) { return Float(ReplaceRandomSeed(a[0].F)); }
+
+TCell Quit(const TCell*) {
+  if (QuitHandler) QuitHandler();
+  return {};
+}
+
+TCell JoyAxis(const TCell* a) { return Float(JoystickAxis(a[0].I, a[1].I)); }
+TCell JoyButton(const TCell* a) { return Integer(JoystickButton(a[0].I, a[1].I) ? 1 : 0); }
+TCell JoyPov(const TCell* a) { return Float(JoystickPov(a[0].I)); }
+
+TCell Undefined(const TCell*) { return Integer(0); }
+
+}  // namespace
+
+const TBuiltinFunction BuiltinFunctions[BuiltinFunctionCount + 1] = {
+    {"sin", 1, true, &Sin},
+    {"sqrt", 1, true, &Sqrt},
+    {"cos", 1, true, &Cos},
+    {"abs", 1, true, &Abs},
+    {"random01", 0, true, &Random01},
+    {"frac", 1, true, &FracOf},
+    {"exp", 1, true, &Exp},
+    {"tan", 1, true, &Tan},
+    {"ceil", 1, true, &Ceil},
+    {"floor", 1, true, &Floor},
+    {"acos", 1, true, &Acos},
+    {"asin", 1, true, &Asin},
+    {"round", 1, true, &Round},
+    {"randomRange", 2, true, &RandomRangeOf},
+    {"atan2", 2, true, &Atan2},
+    {"noise2", 2, true, &Noise2Of},
+    {"noise3", 3, true, &Noise3Of},
+    {"clamp", 3, true, &ClampOf},
+    {"pow", 2, true, &Pow},
+    {"centreMouse", 0, false, &CentreMouse},
+    {"setRandomSeed", 1, true, &SetRandomSeed},
+    {"quit", 0, false, &Quit},
+    {"joyAxis", 2, true, &JoyAxis},
+    {"joyButton", 2, true, &JoyButton},
+    {"joyPov", 1, true, &JoyPov},
+    {"undefined", 0, true, &Undefined},
+};
+
+void SetQuitHandler(TQuitHandler handler) { QuitHandler = handler; }
+
+}  // namespace vanu

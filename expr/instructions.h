@@ -1,0 +1,206 @@
+// The instruction components of compiled code. A pkExpressionCode property
+// holds a list of them; each class declares its operands as properties and
+// decodes itself into the machine's flat form (expr/opcodes.h). What each
+// instruction does when run is written once, in the machine (expr/machine.cpp).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+
+#include "core/component.h"
+#include "core/registry.h"
+#include "expr/opcodes.h"
+
+namespace vanu {
+
+// Every instruction class with its class id and registered name.
+#define VANU_INSTRUCTION_CLASSES(X)                  \
+  X(TExpConstantFloat, 65, "ExpConstantFloat")       \
+  X(TExpConstantInt, 66, "ExpConstantInt")           \
+  X(TExpOpBinaryFloat, 67, "ExpOpBinaryFloat")       \
+  X(TExpOpBinaryInt, 68, "ExpOpBinaryInt")           \
+  X(TExpPropValue4, 69, "ExpPropValue4")             \
+  X(TExpPropPtr, 71, "ExpPropPtr")                   \
+  X(TExpJump, 72, "ExpJump")                         \
+  X(TExpFuncCall, 74, "ExpFuncCall")                 \
+  X(TExpArrayRead, 75, "ExpArrayRead")               \
+  X(TExpArrayWrite, 76, "ExpArrayWrite")             \
+  X(TExpStackFrame, 77, "ExpStackFrame")             \
+  X(TExpAccessLocal, 78, "ExpAccessLocal")           \
+  X(TExpReturn, 79, "ExpReturn")                     \
+  X(TExpConvert, 82, "ExpConvert")                   \
+  X(TExpAssign4, 83, "ExpAssign4")                   \
+  X(TExpAssign1, 84, "ExpAssign1")
+
+class TExpBase : public TJComponent {
+ public:
+  // Run-time, not a property: the decoded form of the list this instruction
+  // heads (it is the list's first element), owned here so that it goes when
+  // the list goes. Copies made by Clone start without one.
+  TCompiledCode* Compiled = nullptr;
+
+  ~TExpBase() override;
+  // Fills `out` with this instruction's decoded form; `position` is its index
+  // in the list. Returns what is wrong with the operands, empty when nothing.
+  virtual std::string Decode(int32_t position, TInstruction& out) const = 0;
+};
+
+class TExpConstantFloat : public TExpBase {
+ public:
+  float Constant = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+class TExpConstantInt : public TExpBase {
+ public:
+  int32_t Constant = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Operation 0 +, 1 -, 2 *, 3 /; pops the right operand, then the left.
+class TExpOpBinaryBase : public TExpBase {
+ public:
+  uint8_t Operation = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+};
+
+class TExpOpBinaryFloat : public TExpOpBinaryBase {
+ public:
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+class TExpOpBinaryInt : public TExpOpBinaryBase {
+ public:
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+class TExpPropValueBase : public TExpBase {
+ public:
+  TJPropertyRef Source{};
+  void DeclareProperties(TJPropertyList& list) override;
+};
+
+// Pushes the 32 bits stored at Source (a one-byte property: its byte).
+class TExpPropValue4 : public TExpPropValueBase {
+ public:
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Pushes the address of Target for a later TExpAssign4 / TExpAssign1.
+class TExpPropPtr : public TExpBase {
+ public:
+  TJPropertyRef Target{};
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Condition 0 jumps always and pops nothing; 1 <, 2 >, 3 <=, 4 >=, 5 !=,
+// 6 = compare the popped operands (as integers when IntCompare is set);
+// above 6 pops both and jumps always. The next instruction run after a
+// taken jump is the jump's own index + JumpOffset + 1.
+class TExpJump : public TExpBase {
+ public:
+  uint8_t Condition = 0;
+  int32_t JumpOffset = 0;
+  uint8_t IntCompare = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Calls the built-in function with id Function (expr/builtins.h).
+class TExpFuncCall : public TExpBase {
+ public:
+  uint8_t Function = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Pops the indices and pushes the value of the addressed cell of Array.
+class TExpArrayRead : public TExpBase {
+ public:
+  TJComponent* Array = nullptr;  // a TDefineArray
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Pops the indices and pushes the address of the addressed cell of Array.
+class TExpArrayWrite : public TExpBase {
+ public:
+  TJComponent* Array = nullptr;  // a TDefineArray
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Pushes the frame base, starts a frame above it and reserves LocalCount
+// cells (not cleared) for its locals.
+class TExpStackFrame : public TExpBase {
+ public:
+  int32_t LocalCount = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Access 0 pushes a copy of the cell at frame base + LocalIndex, 1 pops the
+// top cell into it, anything else does nothing.
+class TExpAccessLocal : public TExpBase {
+ public:
+  uint8_t Access = 0;
+  int32_t LocalIndex = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Closes the frame (HasFrame), pops the return position, drops ArgCount
+// cells and pushes local 0 (HasResult). Reserved is kept, never consulted.
+class TExpReturn : public TExpBase {
+ public:
+  uint8_t HasFrame = 0;
+  uint8_t Reserved = 0;
+  uint8_t HasResult = 0;
+  int32_t ArgCount = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Conversion 0: float to integer, truncating; 1: integer to float; any
+// other value does nothing.
+class TExpConvert : public TExpBase {
+ public:
+  uint8_t Conversion = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Pops a value, then an address, and stores the value's 32 bits there.
+class TExpAssign4 : public TExpBase {
+ public:
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// Pops a value, then an address, and stores the value's low byte there.
+class TExpAssign1 : public TExpBase {
+ public:
+  std::string Decode(int32_t position, TInstruction& out) const override;
+};
+
+// The exact class registered under each instruction id, null elsewhere.
+constexpr std::array<const std::type_info*, 128> InstructionTypeTable() {
+  std::array<const std::type_info*, 128> types{};
+#define VANU_INSTRUCTION_TYPE(cls, id, name) types[id] = &typeid(cls);
+  VANU_INSTRUCTION_CLASSES(VANU_INSTRUCTION_TYPE)
+#undef VANU_INSTRUCTION_TYPE
+  return types;
+}
+inline constexpr std::array<const std::type_info*, 128> InstructionTypes = InstructionTypeTable();
+
+// True when c is one of the instruction classes above. Two loads and a
+// compare: the machine asks it of a list's first element on every run.
+inline bool IsInstruction(const TJComponent* c) {
+  return c->Info && InstructionTypes[c->Info->ClassId & 127] == c->Info->Type;
+}
+
+}  // namespace vanu

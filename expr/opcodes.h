@@ -1,0 +1,111 @@
+// The form in which the machine runs a code list: each instruction component
+// decoded once into a flat record with its operands resolved (constant bits,
+// property addresses, absolute jump targets), then checked as a whole before
+// the list first runs (expr/code_check.h). The instruction components stay
+// the project's representation; this is a cache of them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace vanu {
+
+class TJComponentList;
+class TDefineArray;
+
+// The decoded instruction set: X(name, pops, pushes), the cells each
+// instruction pops and pushes; -1 where an operand decides (the checker
+// handles those one by one). Jumps pop their two operands before jumping.
+#define VANU_OPCODES(X)   \
+  X(Nop, 0, 0)            \
+  X(Push, 0, 1)           \
+  X(AddF, 2, 1)           \
+  X(SubF, 2, 1)           \
+  X(MulF, 2, 1)           \
+  X(DivF, 2, 1)           \
+  X(AddI, 2, 1)           \
+  X(SubI, 2, 1)           \
+  X(MulI, 2, 1)           \
+  X(DivI, 2, 1)           \
+  X(PushZero2, 2, 1)      \
+  X(Load4, 0, 1)          \
+  X(Load1, 0, 1)          \
+  X(PushAddress4, 0, 1)   \
+  X(PushAddress1, 0, 1)   \
+  X(Store4, 2, 0)         \
+  X(Store1, 2, 0)         \
+  X(FloatToInt, 1, 1)     \
+  X(IntToFloat, 1, 1)     \
+  X(Jump, 0, 0)           \
+  X(JumpIfLessF, 2, 0)    \
+  X(JumpIfGreaterF, 2, 0) \
+  X(JumpIfLessEqualF, 2, 0) \
+  X(JumpIfGreaterEqualF, 2, 0) \
+  X(JumpIfNotEqualF, 2, 0) \
+  X(JumpIfEqualF, 2, 0)   \
+  X(JumpIfLessI, 2, 0)    \
+  X(JumpIfGreaterI, 2, 0) \
+  X(JumpIfLessEqualI, 2, 0) \
+  X(JumpIfGreaterEqualI, 2, 0) \
+  X(JumpIfNotEqualI, 2, 0) \
+  X(JumpIfEqualI, 2, 0)   \
+  X(JumpDrop2, 2, 0)      \
+  X(Call, -1, -1)         \
+  X(ArrayRead, -1, 1)     \
+  X(ArrayWrite, -1, 1)    \
+  X(Frame, -1, -1)        \
+  X(LoadLocal, 0, 1)      \
+  X(StoreLocal, 1, 0)     \
+  X(Return, -1, -1)
+
+enum TOpcode : uint8_t {
+#define VANU_OPCODE_ENUM(name, pops, pushes) op##name,
+  VANU_OPCODES(VANU_OPCODE_ENUM)
+#undef VANU_OPCODE_ENUM
+};
+
+struct TOpcodeInfo {
+  const char* Name;
+  int8_t Pops;
+  int8_t Pushes;
+};
+extern const TOpcodeInfo Opcodes[];
+
+// The six compare-and-jump conditions 1..6 of TExpJump, in that order, for
+// floats and then for integers.
+static_assert(opJumpIfEqualF - opJumpIfLessF == 5 && opJumpIfLessI - opJumpIfLessF == 6);
+
+inline bool IsJump(TOpcode op) { return op >= opJump && op <= opJumpDrop2; }
+// Conditional jumps also continue with the next instruction.
+inline bool FallsThrough(TOpcode op) { return op != opReturn && op != opJump && op != opJumpDrop2; }
+
+// Flags of opReturn.
+inline constexpr uint8_t ReturnHasFrame = 1;
+inline constexpr uint8_t ReturnHasResult = 2;
+
+struct TInstruction {
+  TOpcode Op = opNop;
+  uint8_t Flags = 0;  // opReturn: ReturnHasFrame | ReturnHasResult
+  // Jumps: the index of the instruction run next when the jump is taken
+  // (-1 when that lies outside the int32 range). opCall: the row of the
+  // built-in function table. Arrays: the number of indices popped.
+  // opFrame: locals reserved. Locals: the index relative to the frame base.
+  // opReturn: the arguments dropped.
+  int32_t A = 0;
+  union {
+    uint32_t Bits;        // opPush: the 32 bits of the constant
+    void* Address;        // loads and opPushAddress*: the property storage
+    TDefineArray* Array;  // array instructions
+  } B{};
+};
+
+// The decoded, checked form of one code list. Code running from it never
+// reads the instruction components, so whatever the game writes into them
+// later has no effect until the list is marked changed.
+struct TCompiledCode {
+  const TJComponentList* Source = nullptr;  // the list decoded
+  int32_t SourceCount = 0;                  // its length then
+  std::vector<TInstruction> Instructions;
+};
+
+}  // namespace vanu

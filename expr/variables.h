@@ -1,0 +1,75 @@
+// Variables and arrays: components that only hold values for compiled code.
+// Code reaches a variable through property references to Value or IntValue,
+// and an array's cells through TExpArrayRead / TExpArrayWrite.
+#pragma once
+
+#include <cstdint>
+
+#include "core/component.h"
+#include "expr/machine.h"
+
+namespace vanu {
+
+class TDefineVariableBase : public TJComponent {
+ public:
+  uint8_t ValueKind = 0;  // 0 float, 1 integer; kept, never consulted
+  void DeclareProperties(TJPropertyList& list) override;
+};
+
+// Both values are run-time only: every variable starts at 0 after loading,
+// and a copy made by Clone starts with the template's current values.
+class TDefineVariable : public TDefineVariableBase {
+ public:
+  float Value = 0;
+  int32_t IntValue = 0;
+  void DeclareProperties(TJPropertyList& list) override;
+};
+
+// An array of 4-byte cells. Its block is made on first use from the sizes of
+// that moment and never resized. A persistent array keeps its cells in
+// StoredValues (4 bytes per cell, little-endian), so they start with the
+// stored values and are copied by Clone; any other array gets a run-time
+// block of zeros, which copies do not inherit.
+class TDefineArray : public TDefineVariableBase {
+ public:
+  uint8_t Dimensions = 0;  // 0 one dimension, 1 two, 2 three
+  int32_t Extent1 = 0;
+  int32_t Extent2 = 0;
+  int32_t Extent3 = 0;
+  uint8_t Persistent = 0;  // boolean
+  TJBinary StoredValues{};
+
+  // Run-time block of a non-persistent array; null until first use.
+  uint32_t* Block = nullptr;
+  int32_t BlockCount = 0;  // cells in Block
+
+  ~TDefineArray() override;
+  void DeclareProperties(TJPropertyList& list) override;
+};
+
+// Blocks are made with calloc; a size beyond this many cells ends the game
+// with a FatalError rather than exhausting memory.
+inline constexpr int64_t MaxArrayCells = int64_t{1} << 28;
+
+// (Extent2 + 1) * Extent1 * (Extent3 + 1) from the current sizes, without
+// overflow (saturating at INT64_MAX); negative when the sizes are.
+int64_t ArrayElementCount(const TDefineArray& array);
+
+// Cell 0 of the array's block, made (zero-filled) on this first request;
+// ArrayCellCount gives the cells that block really holds, which is what
+// every reader and writer must stay below: a persistent block that came
+// from the project is used at whatever length it has.
+uint32_t* ArrayData(TDefineArray& array);
+int32_t ArrayCellCount(TDefineArray& array);
+
+// The cell that indexCount indices address (indices[0] the first, pushed
+// deepest), or null when the cell number lies outside the block. One index:
+// x; two (y, x): y * Extent2 + x; three (z, y, x): z * Extent2 * Extent3 +
+// y * Extent3 + x, in wrapping 32-bit arithmetic, with the current sizes.
+uint32_t* ArrayElementAddress(TDefineArray& array, const TCell* indices, int32_t indexCount);
+
+// Indices an array instruction pops for a Dimensions value: 1, 2 or 3;
+// values above 2 take two indices, as the addressing reads them.
+int32_t ArrayIndexCount(uint8_t dimensions);
+
+}  // namespace vanu

@@ -1,0 +1,101 @@
+#include "models/collision.h"
+
+#include "app/application.h"
+#include "models/collision_shape.h"
+
+namespace vanu {
+
+namespace {
+
+bool IsCategory(int32_t category) { return category >= 0 && category < CategoryCount; }
+
+float& Axis(TVector3F& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+
+// Tests a against the candidates of lb from index `first` on and reacts to
+// the hits.
+void CheckModel(TCollisionChecks& checks, const TCollisionCheck& check, TModel* a,
+                TModelList& lb, int32_t first) {
+  checks.Hits.Clear();
+  const int32_t count = lb.Count;
+  for (int32_t j = first; j < count; ++j) {
+    TModel* b = lb.Items[j];
+    if (b->Active && TestPair(a, b)) checks.Hits.Add(b);
+  }
+  if (checks.Hits.Count == 0) return;
+  if (check.Action == caStopMovement) StopAtCollision(checks, a);
+  for (int32_t j = 0; j < checks.Hits.Count; ++j) {
+    TModel* b = checks.Hits.Items[j];
+    ModelCollided(a, b);
+    ModelCollided(b, a);
+  }
+}
+
+}  // namespace
+
+void TDefineCollision::DeclareProperties(TJPropertyList& list) {
+  TCommand::DeclareProperties(list);
+  AddProperty(list, "CategoryA", OffsetOf(&CategoryA), pkInteger);
+  AddProperty(list, "CategoryB", OffsetOf(&CategoryB), pkInteger);
+  AddProperty(list, "Action", OffsetOf(&Action), pkByte);
+}
+
+void TDefineCollision::Execute() {
+  DefineCollision(*TheApplication->CollisionChecks, CategoryA, CategoryB, Action);
+}
+
+void DefineCollision(TCollisionChecks& checks, int32_t categoryA, int32_t categoryB, uint8_t action) {
+  checks.Checks.push_back({categoryA, categoryB, action});
+  if (IsCategory(categoryA)) CategoryList(checks.Models, static_cast<uint8_t>(categoryA));
+  if (IsCategory(categoryB)) CategoryList(checks.Models, static_cast<uint8_t>(categoryB));
+}
+
+void CheckCollisions(TCollisionChecks& checks) {
+  // Collision lists may declare checks; those run from the next frame on.
+  const size_t checkCount = checks.Checks.size();
+  for (size_t k = 0; k < checkCount; ++k) {
+    const TCollisionCheck check = checks.Checks[k];  // a copy: declarations may grow the vector
+    if (!IsCategory(check.CategoryA) || !IsCategory(check.CategoryB)) continue;
+    TModelList& la = CategoryList(checks.Models, static_cast<uint8_t>(check.CategoryA));
+    TModelList& lb = CategoryList(checks.Models, static_cast<uint8_t>(check.CategoryB));
+    checks.CurrentCategoryB = check.CategoryB;
+    const int32_t count = la.Count;
+    for (int32_t i = 0; i < count; ++i) {
+      TModel* a = la.Items[i];
+      if (!a->Active) continue;
+      CheckModel(checks, check, a, lb, &la == &lb ? i + 1 : 0);
+    }
+  }
+}
+
+bool CollidesAny(TCollisionChecks& checks, TModel* a) {
+  for (int32_t j = 0; j < checks.Hits.Count; ++j)
+    if (TestPair(a, checks.Hits.Items[j])) return true;
+  const TModelList& lb = CategoryList(checks.Models, static_cast<uint8_t>(checks.CurrentCategoryB));
+  for (int32_t j = 0; j < lb.Count; ++j)
+    if (TestPair(a, lb.Items[j])) return true;
+  return false;
+}
+
+void StopAtCollision(TCollisionChecks& checks, TModel* a) {
+  // Every move of the model outdates its cached shape, so later tests in
+  // this frame see where it really is.
+  for (int axis = 0; axis < 3; ++axis) {
+    float& p = Axis(a->Position, axis);
+    const float q = Axis(a->PreviousPosition, axis);
+    if (p - q == 0) continue;
+    const float moved = p;
+    p = q;
+    InvalidateCollisionShape(a);
+    if (!CollidesAny(checks, a)) {
+      Axis(a->Velocity, axis) = 0;
+      return;
+    }
+    p = moved;
+    InvalidateCollisionShape(a);
+  }
+  a->Position = a->PreviousPosition;
+  a->Velocity = {};
+  InvalidateCollisionShape(a);
+}
+
+}  // namespace vanu

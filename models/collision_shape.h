@@ -1,0 +1,41 @@
+// Collision shapes and the tests between them. A model's shape is computed
+// in world space from Position + CollisionShift, CollisionSize and, for the
+// 2D styles that use them, Scale and Rotation, and cached in the model for
+// one application Time. Cached floats by style:
+//   0 Rect2D         x1, y1, x2, y2          (size x, y: full width, height)
+//   1 Sphere3D       centre x, y, z, radius  (size x: radius)
+//   2 Box3D          min x, y, z, max x, y, z (size x, y, z: half sizes)
+//   3 RotatedRect2D  centre x, y, u.x, u.y, v.x, v.y, half u, half v
+//   4 Circle2D       centre x, y, radius
+// Floats a style does not write keep their previous values.
+#pragma once
+
+#include <cstdint>
+
+#include "models/model.h"
+
+namespace vanu {
+
+enum TCollisionStyle : uint8_t {
+  csRect2D = 0,
+  csSphere3D = 1,
+  csBox3D = 2,
+  csRotatedRect2D = 3,
+  csCircle2D = 4,
+};
+inline constexpr int CollisionStyleCount = 5;
+
+// Recomputes the cached shape unless it was computed for the application's
+// current Time.
+void UpdateCollisionShape(TModel* model);
+
+// Marks the cached shape out of date (after the model was moved outside
+// the frame's update).
+void InvalidateCollisionShape(TModel* model);
+
+// Whether a and b collide: the test the pair of their styles selects (with
+// the shapes swapped where the test expects the other order), false for
+// pairs without a test and for styles above 4.
+bool TestPair(TModel* a, TModel* b);
+
+}  // namespace vanu

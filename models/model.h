@@ -1,0 +1,127 @@
+// Models: the game's moving objects. A model written in the project is a
+// template and does nothing until a spawn makes it live (models/models.h);
+// a live model moves by its velocities every frame, runs its own lists with
+// CurrentModel naming it, and may be in one state (TModelState) at a time.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+#include "core/component.h"
+#include "core/state_base.h"
+
+namespace vanu {
+
+class TModel;
+class TModels;
+
+// Owning model lists (the removal list) destroy models the component way;
+// defined below TModel.
+template <>
+void DestroyListElement<TModel>(TModel* item);
+
+using TModelList = TJArrayList<TModel>;
+
+// A state of a model: its lists run as the state base's do, and OnCollision
+// runs after the model's own when the model collides.
+class TModelState : public TStateBase {
+ public:
+  TJComponentList* OnCollision = nullptr;
+
+  void DeclareProperties(TJPropertyList& list) override;
+};
+
+// The model's collision shape in world space (models/collision_shape.h):
+// up to eight floats whose meaning depends on the shape style, and the
+// application Time they were computed for. NaN means out of date, so a new
+// model's shape is computed on first use even at Time 0.
+struct TCollisionShapeCache {
+  float Values[8] = {};
+  float Time = std::numeric_limits<float>::quiet_NaN();
+};
+
+class TModel : public TJComponent {
+ public:
+  // ---- Properties, in stream order after RefId --------------------------
+  TJComponentList* Members = nullptr;     // owned components, copied with the model
+  TJComponentList* States = nullptr;      // TModelStates; never run as a list
+  TJComponentList* OnRender = nullptr;    // updated every frame, executed when drawn
+  TJComponentList* OnUpdate = nullptr;    // executed every frame while live
+  TJComponentList* OnSpawn = nullptr;
+  TJComponentList* OnRemove = nullptr;
+  TJComponentList* OnCollision = nullptr;
+  TVector3F Position{};                   // world units
+  TVector3F Rotation{};                   // turns about X, Y, Z
+  TVector3F Velocity{};                   // world units per second
+  TVector3F Scale{};
+  TVector3F Spin{};                       // turns per second
+  uint8_t Category = 0;                   // live list and collision group
+  TRectF CollisionSize{};                 // read as four floats x, y, z, w
+  TVector3F CollisionShift{};             // shape centre relative to Position
+  uint8_t CollisionShape = 0;             // style 0..4; others never collide
+  uint8_t DrawOrder = 0;                  // 1: drawn last, farthest first
+  float RandomTrait = 0;                  // [0, 1), drawn for every new copy
+
+  // ---- Run-time fields --------------------------------------------------
+  TModelState* CurrentState = nullptr;    // set by TSetModelState; null at creation
+  TModelList Children{true};              // models spawned as its children
+  TModel* Parent = nullptr;               // the model it is a child of
+  uint8_t SpawnedByReference = 0;         // a project template made live: never destroyed by removal
+  uint8_t Active = 0;                     // live and not asked to go; Update does nothing when clear
+  TVector3F PreviousPosition{};           // Position at the start of the last Update
+  float ViewDepth = 0;                    // depth key of the draw pass for DrawOrder 1
+  TCollisionShapeCache Shape;
+  // Where the model is held, so removal finds it whatever Category says
+  // now: the collection and the category list that hold it (-1: none), and
+  // whether it waits in the collection's removal list.
+  TModels* Collection = nullptr;
+  int32_t LiveCategory = -1;
+  bool RemovalRequested = false;
+
+  // Takes the model out of every list of its collection and out of its
+  // family, so that no list keeps a destroyed model.
+  ~TModel() override;
+
+  void DeclareProperties(TJPropertyList& list) override;
+  // Base construction, then a fresh RandomTrait.
+  void Create(TJComponentList* ownerList) override;
+  // One frame of a live model: remember the position, move by Velocity and
+  // Spin times the application's DeltaTime, run OnUpdate, update OnRender,
+  // then update the current state. Nothing while Active is clear.
+  void Update() override;
+};
+
+template <>
+inline void DestroyListElement<TModel>(TModel* item) {
+  DestroyComponent(item);
+}
+
+// The subsystem's process-wide state (main thread only).
+struct TModelContext {
+  // The model whose lists are running, for commands that act on "this
+  // model"; null outside them.
+  TModel* CurrentModel = nullptr;
+  // Model lists started from model lists and still running: a spawn in
+  // OnSpawn, a state change in OnEnter.
+  int32_t EventDepth = 0;
+};
+extern TModelContext ModelContext;
+
+// Back to the start-up state (tests).
+void ResetModelContext();
+
+// Nesting allowed for EventDepth. A project whose models spawn each other
+// from OnSpawn, or whose states enter themselves from OnEnter, would nest
+// without end and overflow the stack; past this depth the game ends with a
+// FatalError instead.
+inline constexpr int32_t MaxModelEventDepth = 256;
+
+// Runs a model list started from within another model list, counting the
+// nesting (see MaxModelEventDepth).
+void ExecuteNested(TJComponentList* list);
+
+// c as a model, or null when it is none or of another class (a reference in
+// a damaged project may name any component).
+TModel* AsModel(TJComponent* c);
+
+}  // namespace vanu

@@ -1,0 +1,164 @@
+#include "models/models.h"
+
+#include "app/application.h"
+
+namespace vanu {
+
+namespace {
+
+// Takes a model out of a list that only refers to it.
+void TakeOut(TModelList& list, TModel* model) {
+  const int32_t index = list.IndexOf(model);
+  if (index >= 0) list.RemoveAt(index);
+}
+
+// Drops the queued models from a category list in one pass, keeping the
+// order of the others (one pass per list rather than one per model, since
+// games remove many models per frame).
+void DropQueued(TModelList& list) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < list.Count; ++i)
+    if (!list.Items[i]->RemovalRequested) list.Items[kept++] = list.Items[i];
+  list.Count = kept;
+}
+
+bool RemovalRunsEvents(const TModels& models) {
+  return !models.Ending && !TheApplication->Terminate;
+}
+
+// Queues one model and runs its OnRemove; false when it is not live in
+// `models` or already queued.
+bool BeginRemoval(TModels& models, TModel* model) {
+  if (model->Collection != &models || model->RemovalRequested) return false;
+  model->Active = 0;
+  model->RemovalRequested = true;
+  models.RemovalList.Add(model);
+  if (RemovalRunsEvents(models)) RunModelEvent(model, model->OnRemove);
+  if (model->Parent) {
+    TakeOut(model->Parent->Children, model);
+    model->Parent = nullptr;
+  }
+  return true;
+}
+
+}  // namespace
+
+TModels::~TModels() {
+  Ending = true;
+  RemoveAllModels(*this);
+  FlushRemovals(*this);
+}
+
+TModelList& CategoryList(TModels& models, uint8_t category) {
+  while (models.CategoryLists.Count <= category) models.CategoryLists.Add(new TModelList(true));
+  return *models.CategoryLists.Items[category];
+}
+
+void AddModel(TModels& models, TModel* model) {
+  CategoryList(models, model->Category).Add(model);
+  model->Collection = &models;
+  model->LiveCategory = model->Category;
+}
+
+// Depth first, each model before its children, children last spawned first.
+// The walk keeps its own stack, since a family may be deeper than the call
+// stack allows; a removal started from an OnRemove list works above the
+// entries of the one that runs it.
+void RemoveModel(TModels& models, TModel* model) {
+  TModelList& pending = models.PendingRemovals;
+  const int32_t base = pending.Count;
+  pending.Add(model);
+  while (pending.Count > base) {
+    TModel* next = pending.Pop();
+    if (!BeginRemoval(models, next)) continue;
+    // Pushed first to last, so the last spawned comes off first. Children
+    // spawned by the OnRemove that just ran are among them.
+    for (int32_t i = 0; i < next->Children.Count; ++i) {
+      next->Children.Items[i]->Parent = nullptr;
+      pending.Add(next->Children.Items[i]);
+    }
+    next->Children.Clear();
+  }
+}
+
+void RemoveAllModels(TModels& models) {
+  const int32_t lists = models.CategoryLists.Count;
+  for (int32_t c = 0; c < lists; ++c) {
+    TModelList* list = models.CategoryLists.Items[c];
+    const int32_t count = list->Count;
+    for (int32_t i = 0; i < count; ++i) RemoveModel(models, list->Items[i]);
+  }
+}
+
+void FlushRemovals(TModels& models) {
+  TModelList& queue = models.RemovalList;
+  if (queue.Count == 0) return;
+  bool dropped[CategoryCount] = {};
+  for (int32_t i = 0; i < queue.Count; ++i) {
+    const TModel* model = queue.Items[i];
+    if (!model || dropped[model->LiveCategory]) continue;  // null: a cancelled removal
+    DropQueued(*models.CategoryLists.Items[model->LiveCategory]);
+    dropped[model->LiveCategory] = true;
+  }
+  for (int32_t i = 0; i < queue.Count; ++i) {
+    TModel* model = queue.Items[i];
+    if (!model) continue;
+    model->RemovalRequested = false;
+    model->LiveCategory = -1;
+    model->Collection = nullptr;
+    if (model->SpawnedByReference) queue.Put(i, nullptr);  // its project list owns it
+  }
+  queue.Clear();
+}
+
+void UpdateModels(TModels& models) {
+  const int32_t lists = models.CategoryLists.Count;
+  for (int32_t c = 0; c < lists; ++c) {
+    // Lists may grow while their models run (spawns), so slots are read
+    // through the list each time; they never shrink before the flush.
+    TModelList* list = models.CategoryLists.Items[c];
+    const int32_t count = list->Count;
+    for (int32_t i = 0; i < count; ++i) {
+      TModel* model = list->Items[i];
+      ModelContext.CurrentModel = model;
+      if (model->Active) model->Update();
+    }
+  }
+  ModelContext.CurrentModel = nullptr;
+  FlushRemovals(models);
+}
+
+void RunModelEvent(TModel* model, TJComponentList* list) {
+  TModel* saved = ModelContext.CurrentModel;
+  ModelContext.CurrentModel = model;
+  ExecuteNested(list);
+  ModelContext.CurrentModel = saved;
+}
+
+void ModelCollided(TModel* model, TModel* other) {
+  TheApplication->OtherCategory = other->Category;
+  ModelContext.CurrentModel = model;
+  ExecuteAll(model->OnCollision);
+  if (model->CurrentState) ExecuteAll(model->CurrentState->OnCollision);
+}
+
+void CancelRemoval(TModels& models, TModel* model) {
+  const int32_t index = models.RemovalList.IndexOf(model);
+  if (index >= 0) models.RemovalList.Put(index, nullptr);  // Put: the list would destroy it
+  model->RemovalRequested = false;
+}
+
+void DetachModel(TModel* model) {
+  if (ModelContext.CurrentModel == model) ModelContext.CurrentModel = nullptr;
+  if (TModels* models = model->Collection) {
+    TakeOut(*models->CategoryLists.Items[model->LiveCategory], model);
+    if (model->RemovalRequested) CancelRemoval(*models, model);
+    model->Collection = nullptr;
+    model->LiveCategory = -1;
+  }
+  if (model->Parent) TakeOut(model->Parent->Children, model);
+  for (int32_t i = 0; i < model->Children.Count; ++i) model->Children.Items[i]->Parent = nullptr;
+  model->Children.Clear();
+}
+
+}  // namespace vanu

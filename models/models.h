@@ -1,0 +1,82 @@
+// The live models of an application, grouped by category, and their life
+// cycle: spawned models are appended to the list of their category, updated
+// once per frame, and removed through a deferred removal list, so removing
+// a model never disturbs a list that is being walked.
+#pragma once
+
+#include <cstdint>
+
+#include "core/array_list.h"
+#include "models/model.h"
+
+namespace vanu {
+
+// Category is a byte: there are at most this many category lists.
+inline constexpr int32_t CategoryCount = 256;
+
+class TModels {
+ public:
+  // List c holds the live models of category c in order of spawning (and
+  // those whose removal waits for the flush). Lists are created on demand,
+  // up to the highest category used; they only refer to their models.
+  TJArrayList<TModelList> CategoryLists;
+  // Models asked to go and not yet flushed; the flush destroys the clones.
+  TModelList RemovalList;
+  // Models whose removal a RemoveModel call still has to start (its
+  // children); empty between calls.
+  TModelList PendingRemovals{true};
+  // Set while the collection is destroyed: removals then run no OnRemove.
+  bool Ending = false;
+
+  TModels() = default;
+  TModels(const TModels&) = delete;
+  TModels& operator=(const TModels&) = delete;
+  // Removes every live model without running any OnRemove and destroys the
+  // clones; templates made live by reference return to being templates.
+  ~TModels();
+};
+
+// The list of category c, creating it and every lower missing one first.
+TModelList& CategoryList(TModels& models, uint8_t category);
+
+// Makes the model live in the list of its Category.
+void AddModel(TModels& models, TModel* model);
+
+// Asks for the model's removal: clears Active, queues it, runs OnRemove
+// (unless the application is ending) and leaves its parent; then removes
+// its children the same way, last spawned first, each with its own children
+// before the next sibling. A model that is not live in `models`, or already
+// queued, is left alone.
+void RemoveModel(TModels& models, TModel* model);
+
+// RemoveModel for every live model, category by category, each list in
+// order; models spawned meanwhile stay.
+void RemoveAllModels(TModels& models);
+
+// Carries the queued removals out: each model leaves its category list (the
+// others keep their order); templates made live by reference stay alive,
+// clones are destroyed.
+void FlushRemovals(TModels& models);
+
+// The per-frame update: every live model in category order (lengths read
+// once at the start, so a model spawned into a list already walked waits
+// for the next frame), then FlushRemovals.
+void UpdateModels(TModels& models);
+
+// Runs the list with CurrentModel naming the model, then restores it.
+void RunModelEvent(TModel* model, TJComponentList* list);
+
+// One side of a collision: the application's OtherCategory becomes the
+// other model's Category, CurrentModel the model (left so afterwards), then
+// the model's OnCollision runs and its current state's OnCollision.
+void ModelCollided(TModel* model, TModel* other);
+
+// Makes a model spawned again by reference while its removal waits live
+// once more: it leaves the removal list and keeps its place in its list.
+void CancelRemoval(TModels& models, TModel* model);
+
+// Takes the model out of its collection's lists and out of its family
+// (TModel's destructor).
+void DetachModel(TModel* model);
+
+}  // namespace vanu

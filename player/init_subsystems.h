@@ -1,0 +1,28 @@
+// Registration of every subsystem's component classes, in start-up order.
+// The OpenGL library is loaded before this (its place in that order is
+// between math and bitmaps, and nothing registered here touches it).
+#pragma once
+
+#include "app/app_init.h"
+#include "commands/commands_init.h"
+#include "core/core_init.h"
+#include "expr/expr_init.h"
+#include "models/collision_init.h"
+#include "models/models_init.h"
+#include "motion/animators_init.h"
+#include "motion/steering_init.h"
+
+namespace vanu {
+
+inline void InitSubsystems() {
+  InitExpressions();
+  InitModels();
+  InitCollision();
+  InitCommands();
+  InitApplication();
+  InitCore();
+  InitAnimators();
+  InitSteering();
+}
+
+}  // namespace vanu

@@ -1,0 +1,42 @@
+// The player: loads one project and runs the game, or with --capture runs it
+// headless and writes chosen frames as PNG files (see app/headless.h).
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/headless.h"
+#include "app/load_application.h"
+#include "core/reader.h"
+#include "platform/gl.h"
+#include "platform/platform.h"
+#include "player/init_subsystems.h"
+
+using namespace vanu;
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  THeadlessRun headless;
+  const bool capture = TakeHeadlessArguments(args, headless);
+  std::vector<const char*> argPointers;
+  for (const std::string& arg : args) argPointers.push_back(arg.c_str());
+  SetCommandLine(static_cast<int>(argPointers.size()), argPointers.data());
+  if (!capture) EnableErrorBoxes();
+  LoadOpenGL(OpenGLLibraryName);
+  InitSubsystems();
+
+  TProjectSources sources;
+  if (const char* projectFile = CommandLineProjectFile()) sources.ProjectFile = projectFile;
+  sources.ExecutablePath = ExecutablePath();
+  sources.LooseFile = ExecutableDirectoryPath("vanu.dat");
+  LoadApplication(sources);
+  if (capture) {
+    for (const std::string& path : RunHeadless(TheApplication, headless))
+      std::printf("wrote %s\n", path.c_str());
+  } else {
+    TheApplication->Run();
+  }
+  DestroyApplication(TheApplication);
+  UnloadOpenGL();
+  return 0;
+}

@@ -1,0 +1,178 @@
+#include "models/draw_models.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "app/app_state.h"
+#include "models/render_model.h"
+#include "support/gl_recorder.h"
+#include "tests/models/models_fixture.h"
+
+namespace vanu::test {
+namespace {
+
+using testing::ElementsAre;
+
+class DrawModelsTest : public ModelsTest {
+ protected:
+  // A live model that records `tag` whenever it is drawn.
+  TModel* Drawn(int32_t tag, uint8_t category, uint8_t drawOrder, float z) {
+    TModel* model = AddTemplate(category);
+    AddRecord(model->OnRender, tag);
+    model->DrawOrder = drawOrder;
+    TModel* live = Spawn(model);
+    live->Position.z = z;
+    return live;
+  }
+};
+
+TEST_F(DrawModelsTest, RenderModelWrapsItsListsInTheModelTransform) {
+  struct Case {
+    TVector3F Rotation, Scale;
+    std::vector<TGLCall> Expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, {1, 1, 1},
+       {GLCall("glPushMatrix"), GLCall("glTranslatef", {1, 2, 3}), GLCall("glPopMatrix")}},
+      {{0.25f, 0, 0.5f}, {2, 1, 1},
+       {GLCall("glPushMatrix"), GLCall("glTranslatef", {1, 2, 3}), GLCall("glRotatef", {90, 1, 0, 0}),
+        GLCall("glRotatef", {180, 0, 0, 1}), GLCall("glScalef", {2, 1, 1}), GLCall("glPopMatrix")}},
+      {{0, -0.125f, 0}, {1, 1, 0.5f},
+       {GLCall("glPushMatrix"), GLCall("glTranslatef", {1, 2, 3}), GLCall("glRotatef", {-45, 0, 1, 0}),
+        GLCall("glScalef", {1, 1, 0.5}), GLCall("glPopMatrix")}},
+  };
+  TModel* model = AddTemplate();
+  auto* state = MakeAs<TModelState>(35, model->States);
+  MakeAs<TLoggingCommand>(LoggingCommandId, model->OnRender)->Tag = 1;
+  MakeAs<TLoggingCommand>(LoggingCommandId, state->OnRender)->Tag = 2;
+  model->CurrentState = state;
+  model->Position = {1, 2, 3};
+  for (const Case& c : cases) {
+    model->Rotation = c.Rotation;
+    model->Scale = c.Scale;
+    TLoggingCommand::Log.clear();
+    TGLRecorder recorder;
+    RenderModel(model);
+    EXPECT_EQ(recorder.Calls, c.Expected);
+    EXPECT_THAT(TLoggingCommand::Log, ElementsAre("execute 1", "execute 2"));
+  }
+}
+
+TEST_F(DrawModelsTest, DepthSortedModelsComeLastFarthestFirst) {
+  Drawn(50, 0, 1, 5);
+  Drawn(1, 0, 0, 0);
+  Drawn(10, 1, 1, 1);
+  Drawn(30, 1, 1, 3);
+  Drawn(2, 2, 0, 9);
+  TGLRecorder recorder;
+  DrawModels(*App->Models, *App->RenderList);
+  EXPECT_THAT(RecordedTags(), ElementsAre(1, 2, 50, 30, 10));
+  EXPECT_EQ(ModelContext.CurrentModel, nullptr);
+  EXPECT_EQ(TRecordEvent::Log[2].second->ViewDepth, 5.0f);
+}
+
+TEST_F(DrawModelsTest, EqualDepthsAreDrawnInReverseListOrder) {
+  Drawn(1, 0, 1, 2);
+  Drawn(2, 0, 1, 2);
+  Drawn(3, 1, 1, 2);
+  TGLRecorder recorder;
+  DrawModels(*App->Models, *App->RenderList);
+  EXPECT_THAT(RecordedTags(), ElementsAre(3, 2, 1));
+}
+
+TEST_F(DrawModelsTest, DepthIsTheZOfThePositionUnderTheProjection) {
+  Drawn(1, 0, 1, 1)->Position.x = 3;
+  Drawn(2, 0, 1, 2);
+  TGLRecorder recorder;
+  // z' = -z + x/2: the first model is at depth 0.5, the second at -2.
+  recorder.Answers[GL_PROJECTION_MATRIX] = {1, 0, 0.5, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
+  DrawModels(*App->Models, *App->RenderList);
+  EXPECT_THAT(RecordedTags(), ElementsAre(1, 2));
+  EXPECT_EQ(TRecordEvent::Log[0].second->ViewDepth, 0.5f);
+}
+
+TEST_F(DrawModelsTest, CocktailShakerSortIsAStableAscendingSort) {
+  std::mt19937 random(7);
+  std::vector<TModel*> models;
+  for (int i = 0; i < 40; ++i) models.push_back(AddTemplate());
+  for (int round = 0; round < 50; ++round) {
+    const int count = round % 13;
+    TModelList list(true);
+    for (int i = 0; i < count; ++i) {
+      models[i]->ViewDepth = static_cast<float>(random() % 5);
+      list.Add(models[i]);
+    }
+    std::vector<TModel*> expected(list.Items, list.Items + count);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const TModel* a, const TModel* b) { return a->ViewDepth < b->ViewDepth; });
+    SortByViewDepth(list);
+    EXPECT_EQ(std::vector<TModel*>(list.Items, list.Items + count), expected) << "round " << round;
+  }
+  TModelList withNaN(true);
+  models[0]->ViewDepth = std::nanf("");
+  models[1]->ViewDepth = 1;
+  withNaN.Add(models[0]);
+  withNaN.Add(models[1]);
+  SortByViewDepth(withNaN);  // ends; the order is whatever the comparisons give
+  EXPECT_EQ(withNaN.Count, 2);
+}
+
+// The frame as the application runs it, on the recording GL table.
+class ModelFrameTest : public DrawModelsTest {
+ protected:
+  ModelFrameTest() { App->AspectMode = 2; }  // a fixed ratio, so no window is needed
+};
+
+TEST_F(ModelFrameTest, ModelsAreDrawnAfterTheLightAndBeforeTheApplicationsList) {
+  Drawn(1, 0, 0, 0);
+  AddRecord(App->OnRender, 2);
+  TGLRecorder recorder;
+  App->RenderStep();
+  EXPECT_THAT(RecordedTags(), ElementsAre(1, 2));
+  std::vector<std::string> names = recorder.Names();
+  const auto light = std::find(names.begin(), names.end(), "glLightfv");
+  ASSERT_NE(light, names.end());
+  EXPECT_THAT(std::vector<std::string>(light + 1, light + 5),
+              ElementsAre("glGetFloatv", "glPushMatrix", "glTranslatef", "glPopMatrix"));
+}
+
+TEST_F(ModelFrameTest, ModelSpawnedDuringTheUpdateIsDrawnInTheSameFrame) {
+  TModel* spawner = AddTemplate();
+  TModel* spawned = AddTemplate();
+  AddRecord(spawned->OnRender, 2);
+  AddSpawn(spawned, 0, spawner->OnUpdate);
+  Spawn(spawner);
+  Step();
+  TGLRecorder recorder;
+  App->RenderStep();
+  EXPECT_THAT(RecordedTags(), ElementsAre(2));
+}
+
+TEST_F(ModelFrameTest, StatesCanSwitchModelUpdatesAndCollisionsOff) {
+  TModel* mover = AddTemplate();
+  mover->Velocity = {1, 0, 0};
+  mover->CollisionSize = {1, 1, 0, 0};
+  AddRecord(mover->OnCollision, 1);
+  TModel* live = Spawn(mover);
+  Spawn(mover);
+  DefineCollision(*App->CollisionChecks, 0, 0, caReportOnly);
+  auto* state = MakeAs<TAppState>(62, App->States);
+  App->CurrentState = state;
+  state->ModelsActive = 0;
+  state->CollisionsActive = 0;
+  Step();
+  EXPECT_EQ(live->Position.x, 0.0f);
+  EXPECT_TRUE(TRecordEvent::Log.empty());
+  state->ModelsActive = 255;
+  state->CollisionsActive = 255;
+  Step();
+  EXPECT_EQ(live->Position.x, 0.1f);
+  EXPECT_EQ(TRecordEvent::Log.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vanu::test

@@ -1,0 +1,110 @@
+// Standalone games and captures, run as separate processes of the built
+// vanu-tool and player, drawing with OpenGL.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tools/tool_test_support.h"
+
+namespace vanu {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Tool = VANU_BINARY_DIR "/vanu-tool";
+
+// Cleared to (51, 153, 102): every channel a whole number of 255ths, so the
+// block's byte colours reach the frame unchanged.
+const char* const GameText = R"(
+Application:
+  Caption: "packed"
+  ClearColor: [0.2, 0.6, 0.4, 1]
+  WindowWidth: 160
+  WindowHeight: 120
+)";
+
+struct TProcess {
+  int Status;
+  std::string Output;  // standard output and error
+};
+
+TProcess RunProcess(const std::string& command) {
+  // Under Xvfb the game opens a real X window; elsewhere the player's
+  // headless mode falls back to SDL's off-screen driver.
+  const std::string video = std::getenv("DISPLAY") ? "SDL_VIDEODRIVER=x11 " : "";
+  FILE* pipe = popen((video + command + " 2>&1").c_str(), "r");
+  if (!pipe) return {-1, "cannot start " + command};
+  std::string output;
+  char buffer[256];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+// The pixel at the centre of a PNG as RGB.
+std::vector<int> CentrePixel(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return {};
+  const uint8_t* p = &pixels[((image.height / 2) * image.width + image.width / 2) * 3];
+  return {p[0], p[1], p[2]};
+}
+
+// Builds GameText into dir/game.dat with the vanu-tool executable.
+void BuildGame(const std::string& dir) {
+  ASSERT_TRUE(fs::exists(Tool)) << "build the vanu-tool and vanu targets first";
+  std::ofstream(dir + "/game.yaml") << GameText;
+  TProcess build = RunProcess(Tool + " build " + dir + "/game.yaml -o " + dir + "/game.dat");
+  ASSERT_EQ(build.Status, 0) << build.Output;
+}
+
+TEST(PackedGame, RunsAloneAndShowsTheClearColour) {
+  const std::string dir = test::MakeTempDir("packed-game");
+  ASSERT_NO_FATAL_FAILURE(BuildGame(dir));
+  fs::create_directory(dir + "/alone");
+  TProcess pack = RunProcess(Tool + " pack " + dir + "/game.dat -o " + dir + "/alone/game");
+  ASSERT_EQ(pack.Status, 0) << pack.Output;
+
+  // No project argument and nothing beside it: the game is its own payload.
+  TProcess game = RunProcess("cd " + dir + "/alone && ./game --capture=shots --frames=3");
+  ASSERT_EQ(game.Status, 0) << game.Output;
+  EXPECT_EQ(CentrePixel(dir + "/alone/shots/frame_00002.png"), (std::vector<int>{51, 153, 102}));
+
+  // With its magic altered the payload is not taken for a game.
+  fs::copy_file(dir + "/alone/game", dir + "/alone/altered");
+  {
+    std::fstream file(dir + "/alone/altered", std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(-1, std::ios::end);
+    file.put('\x05');
+  }
+  TProcess altered = RunProcess("cd " + dir + "/alone && ./altered --capture=shots2 --frames=3");
+  EXPECT_NE(altered.Status, 0);
+  EXPECT_NE(altered.Output.find("no project found"), std::string::npos) << altered.Output;
+  EXPECT_FALSE(fs::exists(dir + "/alone/shots2/frame_00002.png"));
+}
+
+TEST(Capture, WritesTheChosenFramesAsPng) {
+  const std::string dir = test::MakeTempDir("capture");
+  ASSERT_NO_FATAL_FAILURE(BuildGame(dir));
+  TProcess capture = RunProcess(Tool + " capture " + dir + "/game.dat --frames 5 --fps 30 --save 0,4 -o " + dir + "/shots");
+  ASSERT_EQ(capture.Status, 0) << capture.Output;
+  EXPECT_NE(capture.Output.find("capturing 5 frames"), std::string::npos) << capture.Output;
+  EXPECT_EQ(CentrePixel(dir + "/shots/frame_00000.png"), (std::vector<int>{51, 153, 102}));
+  EXPECT_EQ(CentrePixel(dir + "/shots/frame_00004.png"), (std::vector<int>{51, 153, 102}));
+  EXPECT_FALSE(fs::exists(dir + "/shots/frame_00002.png"));
+
+  TProcess unreachable = RunProcess(Tool + " capture " + dir + "/game.dat --frames 2 --save 7 -o " + dir + "/none");
+  EXPECT_NE(unreachable.Status, 0);
+  EXPECT_NE(unreachable.Output.find("frame 7 is never reached"), std::string::npos) << unreachable.Output;
+}
+
+}  // namespace
+}  // namespace vanu

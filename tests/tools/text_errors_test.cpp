@@ -1,0 +1,103 @@
+// Every error in project text names the file, line and column and says what
+// was expected.
+#include <gtest/gtest.h>
+
+#include "tools/project_builder.h"
+#include "tools/tool_test_support.h"
+
+namespace vanu {
+namespace {
+
+struct TErrorCase {
+  const char* Text;
+  const char* Where;    // "line:column"
+  const char* Message;  // a part of what follows the location
+};
+
+const TErrorCase ErrorCases[] = {
+    // The shape of components.
+    {"", "1:1", "expected a component: a map with one key, the class name"},
+    {"[1, 2]", "1:1", "expected a component"},
+    {"LogicalGroup: {}\nAllKinds: {}", "1:1", "expected a component"},
+    {"Nothing: {}", "1:1", "unknown class 'Nothing'"},
+    {"AllKinds: [1]", "1:11", "expected the properties of AllKinds as a map, got a sequence"},
+    {"AllKinds:\n  List:\n    - 5", "3:7", "expected a component"},
+    {"AllKinds:\n  List: [Bogus: {}]", "2:10", "unknown class 'Bogus'"},
+    // Properties.
+    {"AllKinds:\n  Colour: [0, 0, 0, 1]", "2:3", "AllKinds has no property 'Colour'"},
+    {"AllKinds:\n  RunTime: 1", "2:3", "AllKinds.RunTime is a run-time value; a project cannot set it"},
+    {"AllKinds:\n  Float: 1\n  Float: 2", "3:3", "AllKinds.Float is given twice (first at 2:3)"},
+    // Values of the wrong shape or range.
+    {"AllKinds: {Float: fast}", "1:19", "AllKinds.Float: expected a number, got 'fast'"},
+    {"AllKinds: {Float: [1]}", "1:19", "AllKinds.Float: expected a number, got a sequence"},
+    {"AllKinds:\n  Float:\n", "2:3", "AllKinds.Float: expected a number, got nothing"},
+    {"AllKinds: {Float: 1e39}", "1:19", "expected a number"},
+    {"AllKinds: {Scalar: 1.5}", "1:20", "AllKinds.Scalar: expected a number from 0 to 1"},
+    {"AllKinds: {Color: [1, 0, 0]}", "1:19", "expected a sequence of 4 numbers from 0 to 1"},
+    {"AllKinds: {Color: [1, 0, -0.1, 1]}", "1:26", "got '-0.1'"},
+    {"AllKinds: {Rect: [1, 2, x, 4]}", "1:25", "expected a sequence of 4 numbers [Left, Top, Right, Bottom]"},
+    {"AllKinds: {Vector: {x: 1}}", "1:20", "expected a sequence of 3 numbers [x, y, z], got a map"},
+    {"AllKinds: {Integer: 2147483648}", "1:21", "AllKinds.Integer: expected an integer"},
+    {"AllKinds: {Integer: 1.5}", "1:21", "expected an integer"},
+    {"AllKinds: {Byte: 256}", "1:18", "AllKinds.Byte: expected an integer from 0 to 255"},
+    {"AllKinds: {Flag: yes}", "1:18", "expected true, false or an integer from 0 to 255"},
+    {"AllKinds: {String: \"\"}", "1:20", "AllKinds.String: expected a non-empty string"},
+    {"AllKinds: {String: [a]}", "1:20", "expected a non-empty string, got a sequence"},
+    {"AllKinds: {Blob: \"not base64!\"}", "1:18", "expected base64 text, or {File: path}"},
+    {"AllKinds: {Blob: {File: missing.raw}}", "1:25", "AllKinds.Blob: cannot read the file 'dir/missing.raw'"},
+    {"AllKinds: {List: 3}", "1:18", "AllKinds.List: expected a sequence of components, got '3'"},
+    {"AllKinds: {Inline: [LogicalGroup: {}]}", "1:20", "expected a component"},
+    {"AllKinds: {Code: \"x = 1;\"}", "1:18", "expression source text cannot be compiled yet"},
+    // Names and references.
+    {"AllKinds: {Name: 1st}", "1:18", "expected a name of letters, digits and '_'"},
+    {"AllKinds: {Name: a.b}", "1:18", "expected a name"},
+    {"AllKinds:\n  Name: A\n  List:\n    - AllKinds: {Name: A}", "4:24",
+     "the name 'A' is already taken by the component at 2:9"},
+    {"AllKinds: {Ref: Ghost}", "1:17", "AllKinds.Ref: no component is named 'Ghost'"},
+    {"AllKinds: {Ref: [A]}", "1:17", "expected the name of a component"},
+    {"AllKinds: {Name: A, PropRef: Ghost.Float}", "1:30", "no component is named 'Ghost'"},
+    {"AllKinds: {Name: A, PropRef: A}", "1:30", "expected a property reference Name.Property"},
+    {"AllKinds: {Name: A, PropRef: A.Colour}", "1:30", "'A' is a AllKinds, which has no property 'Colour'"},
+    {"AllKinds: {Name: A, PropRef: A.Vector.w}", "1:30", "A.Vector has the elements x, y, z, not 'w'"},
+    {"AllKinds: {Name: A, PropRef: A.Float.x}", "1:30", "A.Float has no elements to choose from, not 'x'"},
+    {"AllKinds:\n  RefId: 3\n  Inline:\n    AllKinds: {RefId: 3}", "4:23",
+     "RefId 3 is already carried by the component at 2:10"},
+    {"AllKinds: {RefId: -1}", "1:19", "AllKinds.RefId: expected a RefId of 0 or more"},
+    // Components of a class the property cannot hold.
+    {"Holder:\n  Name: H\n  Group: H", "3:10", "Holder.Group holds LogicalGroup components; Holder is not one"},
+    {"Holder:\n  Commands:\n    - AllKinds: {}", "3:7", "Holder.Commands holds Command components; AllKinds is not one"},
+    {"Holder:\n  Inner: {EightStored: {}}", "2:10", "Holder.Inner holds LogicalGroup components"},
+    // YAML itself.
+    {"AllKinds: {Float: [1, 2}", "1:24", "illegal flow end"},
+    {"AllKinds:\n  Float: 1\n   Integer: 2", "3:11", ""},
+};
+
+TEST(TextErrors, NameFileLineColumnAndWhatWasExpected) {
+  test::RegisterToolTestClasses();
+  for (const TErrorCase& c : ErrorCases) {
+    TBuiltProject project;
+    std::string error;
+    EXPECT_FALSE(BuildProjectTree(c.Text, "dir/test.yaml", project, error)) << c.Text;
+    EXPECT_EQ(project.Root, nullptr);
+    const std::string where = std::string("dir/test.yaml:") + c.Where + ": ";
+    EXPECT_EQ(error.rfind(where, 0), 0u) << "text:\n" << c.Text << "\nerror: " << error;
+    EXPECT_NE(error.find(c.Message), std::string::npos) << "text:\n" << c.Text << "\nerror: " << error;
+  }
+}
+
+// Holds<T> accepts the class itself and every class derived from it.
+TEST(TextErrors, HeldClassesAcceptTheirSubclasses) {
+  test::RegisterToolTestClasses();
+  TBuiltProject project;
+  std::string error;
+  ASSERT_TRUE(BuildProjectTree(R"(
+Holder:
+  Group: G
+  Commands: [LogicalGroup: {Name: G}, LoggingCommand: {}]
+  Inner: {LogicalGroup: {}}
+)", "test.yaml", project, error)) << error;
+  DestroyComponent(project.Root);
+}
+
+}  // namespace
+}  // namespace vanu

@@ -1,0 +1,158 @@
+// The vanu-tool command line and pack, run in-process.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/reader.h"
+#include "tools/pack.h"
+#include "tools/tool_commands.h"
+#include "tools/tool_test_support.h"
+
+namespace vanu {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Bytes;
+
+struct TRun {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+
+TRun Tool(std::vector<std::string> args) {
+  test::RegisterToolTestClasses();
+  args.insert(args.begin(), "vanu-tool");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  int status = RunTool(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Bytes FileBytes(const std::string& path) {
+  const std::string text = test::ReadTextFile(path);
+  return Bytes(text.begin(), text.end());
+}
+
+TEST(ToolCommands, BuildThenDumpGivesTheTextBack) {
+  const std::string dir = test::MakeTempDir("build-dump");
+  const std::string text = "LogicalGroup:\n  Commands:\n    - LogicalGroup: {}\n";
+  WriteFile(dir + "/game.yaml", text);
+  TRun build = Tool({"build", dir + "/game.yaml", "-o", dir + "/game.dat"});
+  ASSERT_EQ(build.Status, 0) << build.Err;
+  TRun dump = Tool({"dump", dir + "/game.dat"});
+  ASSERT_EQ(dump.Status, 0) << dump.Err;
+  EXPECT_EQ(dump.Out, text);
+  EXPECT_EQ(Tool({"dump", dir + "/game.dat", "-o=" + dir + "/again.yaml"}).Status, 0);
+  EXPECT_EQ(test::ReadTextFile(dir + "/again.yaml"), text);
+}
+
+// On error nothing is written: no new file, and an old one keeps its bytes.
+TEST(ToolCommands, FailuresWriteNothing) {
+  const std::string dir = test::MakeTempDir("failures");
+  WriteFile(dir + "/bad.yaml", "LogicalGroup: {Colour: 1}\n");
+  WriteFile(dir + "/damaged.dat", "not a block");
+  WriteFile(dir + "/old.dat", "old");
+  struct TCase {
+    std::vector<std::string> Args;
+    const char* Message;
+  } cases[] = {
+      {{"build", dir + "/bad.yaml", "-o", dir + "/new.dat"}, "bad.yaml:1:16: LogicalGroup has no property 'Colour'"},
+      {{"build", dir + "/bad.yaml", "-o", dir + "/old.dat"}, "bad.yaml:1:16:"},
+      {{"build", dir + "/missing.yaml", "-o", dir + "/new.dat"}, "missing.yaml: cannot read the file"},
+      {{"dump", dir + "/damaged.dat", "-o", dir + "/new.yaml"}, "damaged.dat: project block is damaged:"},
+      {{"pack", dir + "/damaged.dat", "-o", dir + "/new", "--player", dir + "/old.dat"}, "not a project block"},
+  };
+  for (const TCase& c : cases) {
+    TRun run = Tool(c.Args);
+    EXPECT_EQ(run.Status, 1) << c.Args[0];
+    EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+  }
+  EXPECT_FALSE(fs::exists(dir + "/new.dat"));
+  EXPECT_FALSE(fs::exists(dir + "/new.yaml"));
+  EXPECT_FALSE(fs::exists(dir + "/new"));
+  EXPECT_EQ(test::ReadTextFile(dir + "/old.dat"), "old");
+  for (const auto& entry : fs::directory_iterator(dir)) EXPECT_NE(entry.path().extension(), ".part");
+}
+
+TEST(ToolCommands, WrongCommandLinesExitWithUsage) {
+  const std::vector<std::string> lines[] = {
+      {},
+      {"frobnicate"},
+      {"build", "game.yaml"},                         // no -o
+      {"build", "-o", "out.dat"},                     // no input
+      {"build", "a.yaml", "b.yaml", "-o", "out.dat"}, // two inputs
+      {"dump", "game.dat", "--frames", "3"},          // not an option of dump
+      {"pack", "game.dat", "-o"},                     // -o without its value
+      {"capture", "game.dat", "-o", "dir"},           // no --frames
+  };
+  for (const auto& line : lines) {
+    TRun run = Tool(line);
+    EXPECT_EQ(run.Status, 2) << (line.empty() ? "(none)" : line[0]);
+    EXPECT_NE(run.Err.find("usage: vanu-tool"), std::string::npos) << run.Err;
+  }
+}
+
+TEST(ToolCommands, HelpSaysWhatEachCommandDoes) {
+  TRun overview = Tool({"--help"});
+  EXPECT_EQ(overview.Status, 0);
+  for (const char* command : {"build", "dump", "pack", "capture"}) {
+    EXPECT_NE(overview.Out.find(std::string("  ") + command), std::string::npos) << command;
+    TRun help = Tool({command, "--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_EQ(help.Out.rfind(std::string("usage: vanu-tool ") + command, 0), 0u) << help.Out;
+  }
+}
+
+TEST(Pack, TheBlockFollowsThePlayerAndTheMagicEndsIt) {
+  const Bytes block = test::BuildOrFail("LogicalGroup: {Commands: [LogicalGroup: {}]}");
+  const Bytes player = {0x7F, 'E', 'L', 'F', 1, 2, 3};
+  const Bytes game = PackGame(player, block);
+  ASSERT_EQ(game.size(), player.size() + block.size() + 4);
+  EXPECT_EQ(Bytes(game.end() - 4, game.end()), (Bytes{0x04, 0x03, 0x02, 0x01}));
+  size_t offset = 0, size = 0;
+  ASSERT_TRUE(FindAppendedPayload(game, offset, size));
+  EXPECT_EQ(Bytes(game.begin() + offset, game.begin() + offset + size), block);
+
+  // Packing a packed game replaces its project instead of stacking a second.
+  const Bytes other = test::BuildOrFail("LogicalGroup: {}");
+  EXPECT_EQ(PackGame(game, other), PackGame(player, other));
+
+  Bytes altered = game;
+  altered.back() = 0x02;
+  EXPECT_FALSE(FindAppendedPayload(altered, offset, size));
+}
+
+TEST(Pack, OnlyWholeReadableBlocksArePacked) {
+  Bytes block = test::BuildOrFail("LogicalGroup: {Commands: [LogicalGroup: {}]}");
+  std::string error;
+  EXPECT_TRUE(CheckProjectBlock(block, error)) << error;
+  Bytes truncated(block.begin() + 1, block.end());
+  EXPECT_FALSE(CheckProjectBlock(truncated, error));
+  EXPECT_EQ(error, "not a project block: it does not end with its own length");
+  Bytes damaged = block;
+  damaged[0] = 97;
+  EXPECT_FALSE(CheckProjectBlock(damaged, error));
+  EXPECT_EQ(error.rfind("project block is damaged:", 0), 0u) << error;
+}
+
+TEST(Pack, WritesARunnableFileFromTheNamedPlayer) {
+  const std::string dir = test::MakeTempDir("pack");
+  const Bytes block = test::BuildOrFail("LogicalGroup: {}");
+  WriteFile(dir + "/game.dat", std::string(block.begin(), block.end()));
+  WriteFile(dir + "/player", "#!/bin/sh\n");
+  TRun run = Tool({"pack", dir + "/game.dat", "--player=" + dir + "/player", "-o", dir + "/game"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(FileBytes(dir + "/game"), PackGame(FileBytes(dir + "/player"), block));
+  EXPECT_NE(fs::status(dir + "/game").permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
+}  // namespace
+}  // namespace vanu

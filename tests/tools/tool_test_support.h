@@ -1,0 +1,47 @@
+// Shared by the tools tests: registration of every class, a class whose
+// references and lists accept only some classes, and small helpers.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/command.h"
+#include "core/component.h"
+
+namespace vanu::test {
+
+constexpr int HolderId = 23;  // an id the product leaves reserved
+
+// Holds<T>() on each kind that can hold components: a group reference, a
+// list of commands (an unregistered base) and an inline group.
+class THolder : public TJComponent {
+ public:
+  TJComponent* Group = nullptr;
+  TJComponentList* Commands = nullptr;
+  TJComponent* Inner = nullptr;
+  void DeclareProperties(TJPropertyList& list) override;
+};
+
+// Registers every engine class, the test classes and THolder (idempotent).
+void RegisterToolTestClasses();
+
+using Bytes = std::vector<uint8_t>;
+
+// Builds text named "test.yaml" into a block; fails the test on error.
+Bytes BuildOrFail(const std::string& text, const std::string& fileName = "test.yaml");
+// Dumps a block; fails the test on error.
+std::string DumpOrFail(const Bytes& block);
+
+std::string ReadTextFile(const std::string& path);
+// A fresh empty directory under the system's temporary directory (inline:
+// the OpenGL test program has only its own sources).
+inline std::string MakeTempDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("vanu-tools-test-" + name);
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+}  // namespace vanu::test

@@ -1,0 +1,11 @@
+// vanu-tool: builds project text into blocks, dumps blocks as text, packs
+// standalone games and captures headless runs (see tools/tool_commands.h).
+#include <iostream>
+
+#include "player/init_subsystems.h"
+#include "tools/tool_commands.h"
+
+int main(int argc, char** argv) {
+  vanu::InitSubsystems();
+  return vanu::RunTool(argc, argv, std::cout, std::cerr);
+}

@@ -1,0 +1,20 @@
+// Standalone games: a copy of the player with a project block appended, laid
+// out as the player looks for it (image, block ending in its length N, int32
+// magic 0x01020304).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vanu {
+
+// Checks that `block` is one whole project block that the registered classes
+// read without complaint; otherwise false with `error` saying what is wrong.
+bool CheckProjectBlock(const std::vector<uint8_t>& block, std::string& error);
+
+// The player's image, without any project it already carries, followed by the
+// block and the magic.
+std::vector<uint8_t> PackGame(const std::vector<uint8_t>& player, const std::vector<uint8_t>& block);
+
+}  // namespace vanu

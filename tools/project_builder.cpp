@@ -1,0 +1,463 @@
+#include "tools/project_builder.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+#include "core/input_stream.h"
+#include "core/registry.h"
+#include "core/text.h"
+#include "core/writer.h"
+#include "tools/text_values.h"
+
+namespace vanu {
+
+namespace {
+
+// Thrown with the complete message; caught by BuildProjectTree.
+struct TTextError {
+  std::string Message;
+};
+
+// Where a value stands: its component, its descriptor and the key's mark
+// (used for values that have no position of their own, such as an empty one).
+struct TSite {
+  TJComponent* Component;
+  const TJProperty* Property;
+  YAML::Mark KeyMark;
+};
+
+// A component as written: its class and the map of its properties.
+struct TComponentNode {
+  const TJComponentInfo& Info;
+  YAML::Node Properties;
+};
+
+struct TNamed {
+  TJComponent* Component;
+  YAML::Mark Mark;
+};
+
+// A reference is set once every component and name exists, so that it may
+// name a component written later in the text.
+struct TPendingReference {
+  TSite Site;
+  YAML::Node Value;
+};
+
+std::string Position(const YAML::Mark& mark) {
+  if (mark.is_null()) return "1:1";  // an empty document has no position
+  return std::to_string(mark.line + 1) + ":" + std::to_string(mark.column + 1);
+}
+
+std::string Describe(const YAML::Node& node) {
+  switch (node.Type()) {
+    case YAML::NodeType::Map: return "a map";
+    case YAML::NodeType::Sequence: return "a sequence";
+    case YAML::NodeType::Scalar: return "'" + node.Scalar() + "'";
+    default: return "nothing";
+  }
+}
+
+bool IsName(const std::string& text) {
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  for (char ch : text)
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') return false;
+  return true;
+}
+
+// What a value of each kind must look like, for messages.
+const char* Expectation(TPropertyKind kind) {
+  switch (kind) {
+    case pkFloat: return "a number";
+    case pkScalar: return "a number from 0 to 1";
+    case pkRectF: return "a sequence of 4 numbers [Left, Top, Right, Bottom]";
+    case pkColorF: return "a sequence of 4 numbers from 0 to 1 [red, green, blue, alpha]";
+    case pkString: return "a non-empty string";
+    case pkComponentRef: return "the name of a component, or ~ for none";
+    case pkInteger: return "an integer";
+    case pkPropertyRef: return "a property reference Name.Property or Name.Property.element, or ~ for none";
+    case pkVector3F: return "a sequence of 3 numbers [x, y, z]";
+    case pkComponentList: return "a sequence of components";
+    case pkByte: return "an integer from 0 to 255";
+    case pkInlineComponent: return "a component, or ~ for none";
+    case pkBoolean: return "true, false or an integer from 0 to 255";
+    case pkExpressionCode: return "a sequence of instruction components";
+    case pkBinary: return "base64 text, or {File: path} naming a file beside the project";
+  }
+  return "";
+}
+
+// Base64 as YAML's !!binary writes it: whitespace between groups of four
+// characters, at most two '=' at the end.
+bool IsBase64(const std::string& text) {
+  std::string compact;
+  for (char ch : text)
+    if (!std::isspace(static_cast<unsigned char>(ch))) compact += ch;
+  if (compact.size() % 4 != 0) return false;
+  size_t data = compact.find_last_not_of('=') + 1;
+  if (compact.size() - data > 2) return false;
+  for (size_t i = 0; i < data; ++i) {
+    char ch = compact[i];
+    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '+' && ch != '/') return false;
+  }
+  return true;
+}
+
+class TProjectBuilder {
+ public:
+  TProjectBuilder(const std::string& fileName, TBuiltProject& project)
+      : FileName(fileName), BaseDir(std::filesystem::path(fileName).parent_path()), Project(project) {}
+
+  void Build(const YAML::Node& document);
+
+ private:
+  std::string FileName;
+  std::filesystem::path BaseDir;
+  TBuiltProject& Project;
+  std::unordered_map<std::string, TNamed> Names;
+  std::unordered_map<int32_t, YAML::Mark> RefIds;
+  std::vector<TPendingReference> References;
+
+  [[noreturn]] void Fail(const YAML::Mark& mark, const std::string& what) const {
+    throw TTextError{FileName + ":" + Position(mark) + ": " + what};
+  }
+  [[noreturn]] void Expected(const TSite& site, const YAML::Node& node, const std::string& what) const {
+    Fail(node.IsNull() ? site.KeyMark : node.Mark(),
+         SiteName(site) + ": expected " + what + ", got " + Describe(node));
+  }
+  static std::string SiteName(const TSite& site) {
+    return std::string(site.Component->Info->Name) + "." + site.Property->Name;
+  }
+
+  TComponentNode ClassOf(const YAML::Node& node) const;
+  void CheckHeld(const TSite& site, const TJComponent* c, const YAML::Mark& mark) const;
+  void BuildComponents(const TSite& site, const YAML::Node& sequence);
+  void BuildInline(const TSite& site, const YAML::Node& node);
+  void Fill(TJComponent* c, const YAML::Node& properties);
+  void NameComponent(TJComponent* c, const YAML::Node& key, const YAML::Node& value);
+  void SetValue(const TSite& site, const YAML::Node& value);
+  TJPropertyValue ReadValue(const TSite& site, const YAML::Node& value);
+  std::string ReadScalar(const TSite& site, const YAML::Node& node, TPropertyKind kind) const;
+  float ReadFloat(const TSite& site, const YAML::Node& node, TPropertyKind kind) const;
+  int64_t ReadInteger(const TSite& site, const YAML::Node& node, TPropertyKind kind, int64_t lowest,
+                      int64_t highest) const;
+  void ReadFloats(const TSite& site, const YAML::Node& node, TJPropertyValue& v) const;
+  TJBinary ReadBinary(const TSite& site, const YAML::Node& node) const;
+  void CheckRefId(const TSite& site, const YAML::Node& node, int32_t id);
+  void Resolve(const TPendingReference& reference) const;
+  const TNamed& Lookup(const TSite& site, const YAML::Node& node, const std::string& name) const;
+};
+
+void TProjectBuilder::Build(const YAML::Node& document) {
+  TComponentNode root = ClassOf(document);
+  Project.Root = CreateComponent(root.Info, nullptr);
+  Fill(Project.Root, root.Properties);
+  for (const TPendingReference& reference : References) Resolve(reference);
+}
+
+// A component is written as a map with one key, its class name, whose value
+// holds its properties.
+TComponentNode TProjectBuilder::ClassOf(const YAML::Node& node) const {
+  if (!node.IsMap() || node.size() != 1)
+    Fail(node.Mark(), "expected a component: a map with one key, the class name (for example LogicalGroup: {}), got " +
+                          Describe(node));
+  auto entry = node.begin();
+  const YAML::Node key = entry->first;  // the iterator hands out a temporary pair
+  const TJComponentInfo* info = key.IsScalar() ? GetInfoByName(key.Scalar().c_str()) : nullptr;
+  if (!info) Fail(key.Mark(), "unknown class " + Describe(key));
+  TComponentNode component{*info, entry->second};
+  if (!component.Properties.IsMap() && !component.Properties.IsNull())
+    Fail(component.Properties.Mark(), std::string("expected the properties of ") + info->Name + " as a map, got " +
+                                          Describe(component.Properties));
+  return component;
+}
+
+void TProjectBuilder::CheckHeld(const TSite& site, const TJComponent* c, const YAML::Mark& mark) const {
+  const TJProperty& p = *site.Property;
+  if (!p.CanHold || p.CanHold(c)) return;
+  Fail(mark, SiteName(site) + " holds " + HeldClassName(p) + " components; " + c->Info->Name + " is not one");
+}
+
+void TProjectBuilder::BuildComponents(const TSite& site, const YAML::Node& sequence) {
+  if (sequence.IsNull()) return;  // an empty list
+  if (site.Property->Kind == pkExpressionCode && sequence.IsScalar())
+    Fail(sequence.Mark(), SiteName(site) +
+                              ": expression source text cannot be compiled yet; write the instruction list");
+  if (!sequence.IsSequence()) Expected(site, sequence, Expectation(site.Property->Kind));
+  auto* list = *static_cast<TJComponentList**>(PropertyAddress(site.Component, site.Property));
+  for (const YAML::Node& element : sequence) {
+    TComponentNode component = ClassOf(element);
+    TJComponent* c = CreateComponent(component.Info, list);  // owned by the list from here on
+    CheckHeld(site, c, element.Mark());
+    Fill(c, component.Properties);
+  }
+}
+
+void TProjectBuilder::BuildInline(const TSite& site, const YAML::Node& node) {
+  if (node.IsNull()) return;
+  TComponentNode component = ClassOf(node);
+  TJPropertyValue value;
+  value.Component = CreateComponent(component.Info, nullptr);
+  SetProperty(site.Component, site.Property, value);  // owned by its holder from here on
+  CheckHeld(site, value.Component, node.Mark());
+  Fill(value.Component, component.Properties);
+}
+
+void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties) {
+  TJPropertyList& props = GetProperties(c);
+  std::vector<bool>& presence = Project.Presence[c];
+  presence.assign(props.Count, false);
+  std::unordered_map<std::string, YAML::Mark> seen;
+  for (const auto& entry : properties) {
+    const YAML::Node& key = entry.first;
+    const std::string name = key.IsScalar() ? key.Scalar() : "";
+    auto [first, isNew] = seen.emplace(name, key.Mark());
+    if (!isNew)
+      Fail(key.Mark(), std::string(c->Info->Name) + "." + name + " is given twice (first at " +
+                           Position(first->second) + ")");
+    if (name == "Name") {
+      NameComponent(c, key, entry.second);
+      continue;
+    }
+    const TJProperty* p = FindProperty(c, name);
+    if (!p) Fail(key.Mark(), std::string(c->Info->Name) + " has no property " + Describe(key));
+    if (p->NotStored)
+      Fail(key.Mark(), std::string(c->Info->Name) + "." + name + " is a run-time value; a project cannot set it");
+    // A block cannot hold an empty inline component: ~ leaves it unset.
+    presence[p->PropIndex] = p->Kind != pkInlineComponent || !entry.second.IsNull();
+    SetValue(TSite{c, p, key.Mark()}, entry.second);
+  }
+}
+
+void TProjectBuilder::NameComponent(TJComponent* c, const YAML::Node& key, const YAML::Node& value) {
+  const std::string name = value.IsScalar() ? value.Scalar() : "";
+  const YAML::Mark mark = value.IsNull() ? key.Mark() : value.Mark();
+  if (!IsName(name))
+    Fail(mark, "expected a name of letters, digits and '_' that does not start with a digit, got " +
+                   Describe(value));
+  auto [named, isNew] = Names.emplace(name, TNamed{c, mark});
+  if (!isNew)
+    Fail(mark, "the name '" + name + "' is already taken by the component at " + Position(named->second.Mark));
+}
+
+void TProjectBuilder::SetValue(const TSite& site, const YAML::Node& value) {
+  switch (site.Property->Kind) {
+    case pkComponentRef:
+    case pkPropertyRef:
+      References.push_back({site, value});
+      return;
+    case pkComponentList:
+    case pkExpressionCode:
+      BuildComponents(site, value);
+      return;
+    case pkInlineComponent:
+      BuildInline(site, value);
+      return;
+    default:
+      SetProperty(site.Component, site.Property, ReadValue(site, value));
+  }
+}
+
+TJPropertyValue TProjectBuilder::ReadValue(const TSite& site, const YAML::Node& value) {
+  const TPropertyKind kind = site.Property->Kind;
+  TJPropertyValue v;
+  switch (kind) {
+    case pkFloat:
+    case pkScalar:
+      v.Float = ReadFloat(site, value, kind);
+      break;
+    case pkRectF:
+    case pkColorF:
+    case pkVector3F:
+      ReadFloats(site, value, v);
+      break;
+    case pkString: {
+      const std::string text = ReadScalar(site, value, kind);
+      // The block ends a string at its first zero byte and cannot hold an empty one.
+      if (text.empty() || text.find('\0') != std::string::npos) Expected(site, value, Expectation(kind));
+      v.String = KeepString(text.data(), text.size());
+      break;
+    }
+    case pkInteger:
+      v.Integer = static_cast<int32_t>(ReadInteger(site, value, kind, INT32_MIN, INT32_MAX));
+      if (site.Property->PropIndex == 0) CheckRefId(site, value, v.Integer);
+      break;
+    case pkByte:
+    case pkBoolean: {
+      const std::string text = value.IsScalar() ? value.Scalar() : "";
+      if (kind == pkBoolean && (text == "true" || text == "false"))
+        v.Byte = text == "true" ? 255 : 0;
+      else
+        v.Byte = static_cast<uint8_t>(ReadInteger(site, value, kind, 0, 255));
+      break;
+    }
+    case pkBinary:
+      v.Binary = ReadBinary(site, value);
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+std::string TProjectBuilder::ReadScalar(const TSite& site, const YAML::Node& node, TPropertyKind kind) const {
+  if (!node.IsScalar()) Expected(site, node, Expectation(kind));
+  return node.Scalar();
+}
+
+float TProjectBuilder::ReadFloat(const TSite& site, const YAML::Node& node, TPropertyKind kind) const {
+  float value = 0;
+  if (!ParseFloat(ReadScalar(site, node, kind), value)) Expected(site, node, Expectation(kind));
+  // Scalars and colours are stored as bytes of 0..255.
+  if ((kind == pkScalar || kind == pkColorF) && !(value >= 0 && value <= 1)) Expected(site, node, Expectation(kind));
+  return value;
+}
+
+int64_t TProjectBuilder::ReadInteger(const TSite& site, const YAML::Node& node, TPropertyKind kind, int64_t lowest,
+                                     int64_t highest) const {
+  int64_t value = 0;
+  if (!ParseInteger(ReadScalar(site, node, kind), value) || value < lowest || value > highest)
+    Expected(site, node, Expectation(kind));
+  return value;
+}
+
+// Rects, colours and vectors: their floats in storage order.
+void TProjectBuilder::ReadFloats(const TSite& site, const YAML::Node& node, TJPropertyValue& v) const {
+  const TPropertyKind kind = site.Property->Kind;
+  const int32_t count = PropertyElementCount(kind);
+  if (!node.IsSequence() || node.size() != static_cast<size_t>(count)) Expected(site, node, Expectation(kind));
+  float values[4] = {};
+  for (int32_t i = 0; i < count; ++i) {
+    const YAML::Node element = node[i];
+    if (!element.IsScalar() || !ParseFloat(element.Scalar(), values[i]) ||
+        (kind == pkColorF && !(values[i] >= 0 && values[i] <= 1)))
+      Expected(site, element, Expectation(kind));
+  }
+  std::memcpy(v.Bytes, values, sizeof(float) * count);
+}
+
+TJBinary TProjectBuilder::ReadBinary(const TSite& site, const YAML::Node& node) const {
+  std::vector<uint8_t> bytes;
+  if (node.IsScalar()) {
+    if (!IsBase64(node.Scalar())) Expected(site, node, Expectation(pkBinary));
+    std::vector<unsigned char> decoded = YAML::DecodeBase64(node.Scalar());
+    bytes.assign(decoded.begin(), decoded.end());
+  } else if (node.IsMap() && node.size() == 1 && node["File"] && node["File"].IsScalar()) {
+    const std::filesystem::path path = BaseDir / node["File"].Scalar();
+    if (!ReadFileBytes(path.string(), bytes))
+      Fail(node["File"].Mark(), SiteName(site) + ": cannot read the file '" + path.string() + "'");
+  } else {
+    Expected(site, node, Expectation(pkBinary));
+  }
+  if (bytes.size() > INT32_MAX) Fail(node.Mark(), SiteName(site) + ": binary data larger than 2 GiB");
+  TJBinary blob{static_cast<int32_t>(bytes.size()), nullptr};
+  if (blob.Size > 0) {
+    blob.Data = static_cast<uint8_t*>(std::malloc(bytes.size()));
+    std::memcpy(blob.Data, bytes.data(), bytes.size());
+  }
+  return blob;
+}
+
+// RefIds name components in the block; two components with one id would make
+// references to it ambiguous, and a negative id is never written.
+void TProjectBuilder::CheckRefId(const TSite& site, const YAML::Node& node, int32_t id) {
+  if (id < 0) Expected(site, node, "a RefId of 0 or more");
+  if (id == 0) return;
+  auto [carrier, isNew] = RefIds.emplace(id, node.Mark());
+  if (!isNew)
+    Fail(node.Mark(), "RefId " + std::to_string(id) + " is already carried by the component at " +
+                          Position(carrier->second));
+}
+
+const TNamed& TProjectBuilder::Lookup(const TSite& site, const YAML::Node& node, const std::string& name) const {
+  auto named = Names.find(name);
+  if (named == Names.end()) Fail(node.Mark(), SiteName(site) + ": no component is named '" + name + "'");
+  return named->second;
+}
+
+void TProjectBuilder::Resolve(const TPendingReference& reference) const {
+  const TSite& site = reference.Site;
+  const YAML::Node& node = reference.Value;
+  const TPropertyKind kind = site.Property->Kind;
+  TJPropertyValue v;
+  if (!node.IsNull()) {
+    const std::string text = ReadScalar(site, node, kind);
+    if (kind == pkComponentRef) {
+      v.Component = Lookup(site, node, text).Component;
+      CheckHeld(site, v.Component, node.Mark());
+    } else {
+      // Name.Property or Name.Property.element
+      const size_t dot = text.find('.');
+      const size_t secondDot = dot == std::string::npos ? dot : text.find('.', dot + 1);
+      if (dot == std::string::npos) Expected(site, node, Expectation(kind));
+      TJComponent* target = Lookup(site, node, text.substr(0, dot)).Component;
+      const std::string propertyName = text.substr(dot + 1, secondDot - dot - 1);
+      const TJProperty* p = FindProperty(target, propertyName);
+      if (!p)
+        Fail(node.Mark(), SiteName(site) + ": '" + text.substr(0, dot) + "' is a " + target->Info->Name +
+                              ", which has no property '" + propertyName + "'");
+      v.PropertyRef = TJPropertyRef{target, const_cast<TJProperty*>(p), 0};
+      if (secondDot != std::string::npos) {
+        const std::string element = text.substr(secondDot + 1);
+        int32_t count = 0;
+        const char* const* names = ElementNames(p->Kind, count);
+        int32_t index = -1;
+        for (int32_t i = 0; names && i < count; ++i)
+          if (element == names[i]) index = i;
+        if (index < 0) {
+          std::string choices;
+          for (int32_t i = 0; names && i < count; ++i) choices += (i ? ", " : "") + std::string(names[i]);
+          Fail(node.Mark(), SiteName(site) + ": " + text.substr(0, secondDot) +
+                                (names ? " has the elements " + choices : " has no elements to choose from") +
+                                ", not '" + element + "'");
+        }
+        v.PropertyRef.Index = index;
+      }
+    }
+  }
+  SetProperty(site.Component, site.Property, v);
+}
+
+}  // namespace
+
+bool BuildProjectTree(const std::string& text, const std::string& fileName, TBuiltProject& project,
+                      std::string& error) {
+  project = TBuiltProject{};
+  try {
+    YAML::Node document = YAML::Load(text);
+    TProjectBuilder(fileName, project).Build(document);
+    return true;
+  } catch (const YAML::Exception& e) {
+    error = fileName + ":" + Position(e.mark) + ": " + e.msg;
+  } catch (const TTextError& e) {
+    error = e.Message;
+  }
+  DestroyComponent(project.Root);
+  project = TBuiltProject{};
+  return false;
+}
+
+bool BuildProjectBlock(const std::string& text, const std::string& fileName, std::vector<uint8_t>& block,
+                       std::string& error) {
+  TBuiltProject project;
+  if (!BuildProjectTree(text, fileName, project, error)) return false;
+  block = WriteProjectBlock(project.Root, &project.Presence);
+  DestroyComponent(project.Root);
+  return true;
+}
+
+bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    error = path + ": cannot read the file";
+    return false;
+  }
+  return BuildProjectBlock(std::string(bytes.begin(), bytes.end()), path, block, error);
+}
+
+}  // namespace vanu

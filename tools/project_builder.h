@@ -1,0 +1,35 @@
+// Project text (YAML) to component tree and project block. The text names
+// classes and properties by their registered names, so every registered class
+// can be written without any change here. See docs/project-format.md.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/component.h"
+#include "core/reader.h"
+
+namespace vanu {
+
+// A tree built from project text, with the properties the text named.
+struct TBuiltProject {
+  TJComponent* Root = nullptr;  // the caller destroys it (DestroyComponent)
+  TPresenceMap Presence;        // for WriteProjectBlock: exactly the named properties
+};
+
+// Builds the tree described by `text`. `fileName` names the text in messages,
+// and files named by binary properties are found relative to its directory.
+// On error returns false, builds nothing and sets `error` to
+// "file:line:column: what was expected".
+bool BuildProjectTree(const std::string& text, const std::string& fileName, TBuiltProject& project,
+                      std::string& error);
+
+// Builds the text and writes it as a project block.
+bool BuildProjectBlock(const std::string& text, const std::string& fileName, std::vector<uint8_t>& block,
+                       std::string& error);
+
+// Reads the project text file at `path` and builds its block.
+bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error);
+
+}  // namespace vanu

@@ -1,0 +1,232 @@
+#include "tools/tool_commands.h"
+
+#include <cstring>
+#include <filesystem>
+#include <iomanip>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/headless.h"
+#include "app/load_application.h"
+#include "core/fatal.h"
+#include "core/input_stream.h"
+#include "core/reader.h"
+#include "platform/gl.h"
+#include "platform/platform.h"
+#include "tools/output_file.h"
+#include "tools/pack.h"
+#include "tools/project_builder.h"
+#include "tools/project_dump.h"
+
+namespace vanu {
+
+namespace {
+
+constexpr int ExitFailed = 1;
+constexpr int ExitUsage = 2;
+
+struct TCommandLine {
+  std::string Input;                          // the one file the command works on
+  std::map<std::string, std::string> Options; // "-o" -> "out.dat"
+};
+
+struct TToolCommand {
+  const char* Name;
+  const char* Summary;
+  const char* Help;                     // usage and options, shown by --help
+  std::vector<const char*> Options;     // options the command takes, each with a value
+  std::vector<const char*> Required;
+  int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err);
+};
+
+int Failed(std::ostream& err, const std::string& message) {
+  err << "vanu-tool: " << message << "\n";
+  return ExitFailed;
+}
+
+bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::ostream& err) {
+  if (ReadFileBytes(path, bytes)) return true;
+  Failed(err, path + ": cannot read the file");
+  return false;
+}
+
+int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, bool executable, std::ostream& err) {
+  std::string error;
+  return WriteOutputFile(path, bytes, executable, error) ? 0 : Failed(err, error);
+}
+
+int Build(const TCommandLine& line, std::ostream&, std::ostream& err) {
+  std::vector<uint8_t> block;
+  std::string error;
+  if (!BuildProjectFile(line.Input, block, error)) return Failed(err, error);
+  return WriteOutput(line.Options.at("-o"), block, false, err);
+}
+
+int Dump(const TCommandLine& line, std::ostream& out, std::ostream& err) {
+  std::vector<uint8_t> block;
+  if (!ReadInput(line.Input, block, err)) return ExitFailed;
+  std::string text, error;
+  if (!DumpProjectBlock(block.data(), block.size(), text, error)) return Failed(err, line.Input + ": " + error);
+  auto output = line.Options.find("-o");
+  if (output == line.Options.end()) {
+    out << text;
+    return 0;
+  }
+  return WriteOutput(output->second, std::vector<uint8_t>(text.begin(), text.end()), false, err);
+}
+
+// The player sits beside vanu-tool in the build and in an installation.
+std::string DefaultPlayerPath() {
+  return (std::filesystem::path(ExecutablePath()).parent_path() / "vanu").string();
+}
+
+int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
+  std::vector<uint8_t> block, player;
+  if (!ReadInput(line.Input, block, err)) return ExitFailed;
+  std::string error;
+  if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
+  auto given = line.Options.find("--player");
+  const std::string playerPath = given != line.Options.end() ? given->second : DefaultPlayerPath();
+  if (!ReadInput(playerPath, player, err)) return ExitFailed;
+  return WriteOutput(line.Options.at("-o"), PackGame(player, block), true, err);
+}
+
+// The player's headless run does the work; its option parser checks the
+// values, so both programs accept and reject the same ones.
+int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
+  std::vector<uint8_t> block;
+  if (!ReadInput(line.Input, block, err)) return ExitFailed;
+  std::string error;
+  if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
+  std::vector<std::string> args = {"vanu-tool", "--capture=" + line.Options.at("-o")};
+  for (const char* option : {"--frames", "--fps", "--save"}) {
+    auto value = line.Options.find(option);
+    if (value != line.Options.end()) args.push_back(std::string(option) + "=" + value->second);
+  }
+  THeadlessRun run;
+  TakeHeadlessArguments(args, run);
+  LoadOpenGL(OpenGLLibraryName);
+  TProjectSources sources;
+  sources.ProjectFile = line.Input;
+  TJApplication* app = LoadApplication(sources);
+  out << "capturing " << run.Frames << " frames of " << line.Input << " at " << run.FramesPerSecond
+      << " frames per second" << std::endl;
+  for (const std::string& path : RunHeadless(app, run)) out << "wrote " << path << "\n";
+  DestroyApplication(app);
+  UnloadOpenGL();
+  return 0;
+}
+
+const TToolCommand ToolCommands[] = {
+    {"build", "compile project text (YAML) into a project block",
+     "usage: vanu-tool build PROJECT.yaml -o OUT.dat\n"
+     "Compiles the project text into a project block. Errors name the file, line\n"
+     "and column; nothing is written when there is one. docs/project-format.md\n"
+     "describes the text.\n",
+     {"-o"}, {"-o"}, &Build},
+    {"dump", "print a project block as project text",
+     "usage: vanu-tool dump GAME.dat [-o OUT.yaml]\n"
+     "Writes the block as project text, to standard output or to OUT.yaml.\n"
+     "Referenced components get generated names and keep their RefId, so\n"
+     "building the text gives back the same block byte for byte.\n",
+     {"-o"}, {}, &Dump},
+    {"pack", "make a standalone game: the player with a project block appended",
+     "usage: vanu-tool pack GAME.dat -o GAME [--player PATH]\n"
+     "Writes a copy of the player with the block appended; the result runs the\n"
+     "game with no arguments and no file beside it. The player is the 'vanu'\n"
+     "beside vanu-tool unless --player names another.\n",
+     {"-o", "--player"}, {"-o"}, &Pack},
+    {"capture", "run a project headless and save chosen frames as PNG",
+     "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] -o DIR\n"
+     "Runs the game without a screen on a virtual clock for N frames at F frames\n"
+     "per second (default 60) and writes the frames listed by --save (numbered\n"
+     "from 0; default the last) as DIR/frame_NNNNN.png. The same project and\n"
+     "options always give the same pictures.\n",
+     {"-o", "--frames", "--fps", "--save"}, {"-o", "--frames"}, &Capture},
+};
+
+void PrintOverview(std::ostream& out) {
+  out << "usage: vanu-tool COMMAND [OPTIONS]\n"
+         "Builds, inspects, packs and captures vanu projects.\n\ncommands:\n";
+  for (const TToolCommand& command : ToolCommands)
+    out << "  " << std::left << std::setw(9) << command.Name << command.Summary << "\n";
+  out << "\nRun 'vanu-tool COMMAND --help' for the options of a command.\n";
+}
+
+bool IsOneOf(const std::string& name, const std::vector<const char*>& names) {
+  for (const char* n : names)
+    if (name == n) return true;
+  return false;
+}
+
+// Options are "-o VALUE", "--name VALUE" or "--name=VALUE"; everything else
+// is the input. Returns false with `problem` set when the line is wrong.
+bool ParseCommandLine(const TToolCommand& command, const std::vector<std::string>& args, TCommandLine& line,
+                      std::string& problem) {
+  std::vector<std::string> inputs;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') {
+      inputs.push_back(arg);
+      continue;
+    }
+    const size_t equals = arg.find('=');
+    const std::string name = arg.substr(0, equals);
+    if (!IsOneOf(name, command.Options)) {
+      problem = "unknown option " + name;
+      return false;
+    }
+    if (equals != std::string::npos) {
+      line.Options[name] = arg.substr(equals + 1);
+    } else if (i + 1 < args.size()) {
+      line.Options[name] = args[++i];
+    } else {
+      problem = name + " needs a value";
+      return false;
+    }
+  }
+  if (inputs.size() != 1) {
+    problem = inputs.empty() ? "no input file" : "one input file expected, got " + std::to_string(inputs.size());
+    return false;
+  }
+  line.Input = inputs[0];
+  for (const char* required : command.Required)
+    if (!line.Options.count(required)) {
+      problem = std::string(required) + " is required";
+      return false;
+    }
+  return true;
+}
+
+}  // namespace
+
+int RunTool(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+    PrintOverview(args.empty() ? err : out);
+    return args.empty() ? ExitUsage : 0;
+  }
+  for (const TToolCommand& command : ToolCommands) {
+    if (args[0] != command.Name) continue;
+    args.erase(args.begin());
+    for (const std::string& arg : args)
+      if (arg == "--help" || arg == "-h") {
+        out << command.Help;
+        return 0;
+      }
+    TCommandLine line;
+    std::string problem;
+    if (!ParseCommandLine(command, args, line, problem)) {
+      err << "vanu-tool " << command.Name << ": " << problem << "\n" << command.Help;
+      return ExitUsage;
+    }
+    return command.Run(line, out, err);
+  }
+  err << "vanu-tool: unknown command '" << args[0] << "'\n";
+  PrintOverview(err);
+  return ExitUsage;
+}
+
+}  // namespace vanu
