@@ -5,6 +5,8 @@
 #include <numbers>
 
 #include "app/app_state.h"
+#include "audio/audio_output.h"
+#include "audio/synthesizer.h"
 #include "models/collision.h"
 #include "models/draw_models.h"
 #include "models/models.h"
@@ -109,6 +111,7 @@ void TJApplication::StartUp() {
   TargetFrameRate =
       ChooseTargetFrameRate(FramePacing, PacedRate, DisplayRefreshRate(), TargetFrameRate);
   NoSound = HasCommandLineSwitch("s");
+  if (!NoSound) StartAudioOutput();
 }
 
 int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,
@@ -165,6 +168,7 @@ void TJApplication::UpdateStep() {
   UpdateAll(OnRender);
   if (!CurrentState || CurrentState->ModelsActive) UpdateModels(*Models);
   if (!CurrentState || CurrentState->CollisionsActive) CheckCollisions(*CollisionChecks);
+  if (!NoSound) FlushNotes();
 }
 
 void TJApplication::RenderStep() {
@@ -249,6 +253,8 @@ void TJApplication::ClosePlatform() {
   Terminate = true;
   if (PlatformClosed) return;
   ShutdownPlatform();
+  // Before the component tree goes: the voices read their sounds' samples.
+  StopAudioOutput();
   PlatformClosed = true;
 }
 

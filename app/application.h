@@ -94,14 +94,16 @@ class TJApplication : public TJComponent {
   // Everything before the first frame: StartUp, the content update, OnBegin.
   void StartGame();
   // Opens the platform and the window from the project's settings and the
-  // command-line switches, and chooses the frame rate.
+  // command-line switches, chooses the frame rate and, unless the "s" switch
+  // was given, starts the audio output.
   void StartUp();
   // One frame: clock, mouse, update, render, frame rate, pacing. Returns
   // false once Terminate is set.
   bool FrameStep();
   // The current state's lists, then OnUpdate, then the per-frame work of the
   // render commands in OnRender, then the models' update and the collision
-  // checks unless the current state switches them off.
+  // checks unless the current state switches them off, then the start of the
+  // notes queued during the frame unless sound is off.
   void UpdateStep();
   // Every render pass, then one flush and buffer swap.
   void RenderStep();
@@ -113,8 +115,8 @@ class TJApplication : public TJComponent {
   // The client size StartUp asks for: WindowWidth x WindowHeight when both
   // are positive, otherwise the screen-mode table entry.
   TScreenMode RequestedWindowSize() const;
-  // Sets Terminate and shuts the platform (window and context) down; later
-  // calls do nothing.
+  // Sets Terminate, shuts the platform (window and context) down and stops
+  // the audio output; later calls do nothing.
   void ClosePlatform();
   // Sets Terminate and destroys the live models (no OnRemove list runs), the
   // collision checks and the render list; later calls do nothing.

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "audio/audio_output.h"
+#include "audio/wav_file.h"
 #include "core/fatal.h"
 
 namespace vanu {
@@ -20,7 +22,26 @@ struct THeadlessCapture {
   int32_t Frame = 0;  // the frame being stepped
   std::vector<uint8_t> Pixels;
   std::vector<std::string> Written;
+  std::vector<int16_t> Sound;  // interleaved stereo, when the run keeps its sound
 };
+
+// Sound frames the device plays during the first `frames` frames of a run.
+double SoundFramesIn(int32_t frames, float framesPerSecond) {
+  return std::floor(double(frames) * OutputRate / framesPerSecond);
+}
+
+// Plays the sound of the time step that brought the virtual clock to the
+// end of the current frame, as the device and its refill thread would have
+// during that step. The frame's own notes start at its FlushNotes, so they
+// are mixed in the following steps.
+void PlayElapsedSound(THeadlessCapture& capture) {
+  const THeadlessRun& run = *capture.Run;
+  const double before = SoundFramesIn(capture.Frame, run.FramesPerSecond);
+  const auto frames = int32_t(SoundFramesIn(capture.Frame + 1, run.FramesPerSecond) - before);
+  const size_t start = capture.Sound.size();
+  capture.Sound.resize(start + size_t(OutputChannels) * size_t(frames));
+  RenderAudioFrames(capture.Sound.data() + start, frames);
+}
 
 // Called with the finished back buffer, just before the swap.
 void SaveChosenFrame(void* data) {
@@ -36,10 +57,29 @@ void SaveChosenFrame(void* data) {
 
 bool HeadlessFrame(void* data) {
   auto& capture = *static_cast<THeadlessCapture*>(data);
-  AdvanceVirtualClock(1.0 / capture.Run->FramesPerSecond);
+  const THeadlessRun& run = *capture.Run;
+  AdvanceVirtualClock(1.0 / run.FramesPerSecond);
+  if (!run.WavPath.empty()) PlayElapsedSound(capture);
   const bool more = capture.App->FrameStep();
   ++capture.Frame;
-  return more && capture.Frame < capture.Run->Frames;
+  if (run.Progress) run.Progress(capture.Frame);
+  return more && capture.Frame < run.Frames;
+}
+
+// Room for the whole run's sound, so the frames allocate nothing. A WAV
+// file's sizes are 32-bit: a longer sound ends the run before it starts.
+void ReserveSound(THeadlessCapture& capture) {
+  const THeadlessRun& run = *capture.Run;
+  const double bytes = SoundFramesIn(run.Frames, run.FramesPerSecond) * OutputFrameBytes;
+  if (bytes > double(MaxWavDataBytes))
+    FatalError("the sound of " + std::to_string(run.Frames) + " frames is too long for a WAV file");
+  capture.Sound.reserve(size_t(bytes) / sizeof(int16_t));
+}
+
+void WriteSound(THeadlessCapture& capture) {
+  const std::string& path = capture.Run->WavPath;
+  if (!WriteWav(path.c_str(), capture.Sound)) FatalError("could not write the sound \"" + path + "\"");
+  capture.Written.push_back(path);
 }
 
 }  // namespace
@@ -54,16 +94,21 @@ std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run
   std::error_code error;
   std::filesystem::create_directories(run.OutputDir, error);
   if (error) FatalError("could not create the directory \"" + run.OutputDir + "\": " + error.message());
-  EnableHeadless();
-  UseVirtualClock(true);
   THeadlessCapture capture;
   capture.App = app;
   capture.Run = &run;
+  if (!run.WavPath.empty()) ReserveSound(capture);
+  EnableHeadless();
+  UseVirtualClock(true);
+  UseVirtualAudioOutput(true);
+  ResetAudioOutput();
   SetBeforeSwapHook(&SaveChosenFrame, &capture);
   app->StartGame();
   if (run.Frames > 0) RunMessageLoop(&HeadlessFrame, &capture, &app->EscapeQuits);
   SetBeforeSwapHook(nullptr, nullptr);
+  UseVirtualAudioOutput(false);
   UseVirtualClock(false);
+  if (!run.WavPath.empty()) WriteSound(capture);
   return capture.Written;
 }
 
@@ -98,7 +143,7 @@ std::vector<int32_t> ParseFrameList(const std::string& option, const std::string
 struct TOptionsSeen {
   bool Capture = false;
   bool Save = false;
-  bool Other = false;  // --frames or --fps
+  bool Other = false;  // --frames, --fps or --wav
 };
 
 // Applies arg when it is one of the headless options ("--name=value");
@@ -123,6 +168,10 @@ bool TakeOption(const std::string& arg, THeadlessRun& run, TOptionsSeen& seen) {
   } else if (name == "--save") {
     run.SavedFrames = ParseFrameList(arg, value);
     seen.Save = true;
+  } else if (name == "--wav") {
+    if (value.empty()) BadOption(arg, "a file name");
+    run.WavPath = value;
+    seen.Other = true;
   } else {
     return false;
   }
@@ -140,7 +189,7 @@ bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run) {
       ++i;
   }
   if ((seen.Other || seen.Save) && !seen.Capture)
-    FatalError("--frames, --fps and --save need --capture=DIR");
+    FatalError("--frames, --fps, --save and --wav need --capture=DIR");
   if (!seen.Save) run.SavedFrames = {run.Frames - 1};
   for (int32_t frame : run.SavedFrames)
     if (frame >= run.Frames)

@@ -1,9 +1,11 @@
 // Headless runs: the game without a screen, on a virtual clock, for a fixed
-// number of frames, with chosen frames written as PNG files. The same
-// project and frame count always give the same pictures.
+// number of frames, with chosen frames written as PNG files and, when asked,
+// the sound as a WAV file. The same project and frame count always give the
+// same pictures and the same sound.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,9 @@ struct THeadlessRun {
   float FramesPerSecond = 60;        // the clock advances 1 / this before each frame
   std::vector<int32_t> SavedFrames;  // frame numbers, from 0, to write as PNG
   std::string OutputDir = ".";       // created when missing
+  std::string WavPath;               // when set, the run's sound is written there
+  // Called after each frame with the number of frames run so far.
+  std::function<void(int32_t framesRun)> Progress;
 };
 
 // Runs app as the player would (start-up, content, OnBegin, frames) in a
@@ -24,8 +29,13 @@ struct THeadlessRun {
 // advanced by one step before each frame, for run.Frames frames or until
 // Terminate.
 // Each frame in SavedFrames is written as OutputDir/frame_NNNNN.png, the
-// picture as it is when its buffers are swapped. Returns the paths written,
-// in frame order. A file that cannot be written: FatalError.
+// picture as it is when its buffers are swapped. No sound device is opened;
+// with a WavPath the sound is mixed on the virtual clock, each frame's time
+// step before the frame runs, and the WAV holds exactly what the device
+// would have played over the run (starting with the 50 ms of silence the
+// device's ring holds before its first refill). Returns the paths written:
+// the frames in order, then the WAV. A file that cannot be written, or a
+// sound too long for a WAV file: FatalError.
 std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run);
 
 // The file a headless run writes for frame `frame`.
@@ -37,6 +47,7 @@ std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
 //   --frames=N      frames to run, at least 1 (default 60)
 //   --fps=F         virtual frames per second, above 0 (default 60)
 //   --save=A,B,...  frames to write (default: the last)
+//   --wav=FILE      write the sound as a WAV file
 // Returns whether --capture was given. A malformed value, or a frame to save
 // that the run never reaches: FatalError naming the option.
 bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_init.h"
+#include "audio/sound_init.h"
 #include "commands/commands_init.h"
 #include "core/core_init.h"
 #include "expr/expr_init.h"
@@ -19,6 +20,9 @@ inline void InitSubsystems() {
   InitModels();
   InitCollision();
   InitCommands();
+  // The audio engine needs no call: the synthesiser is in its start-up state
+  // (channels, echo rings, free voices) from program start.
+  InitSoundComponents();
   InitApplication();
   InitCore();
   InitAnimators();

@@ -12,7 +12,7 @@ namespace {
 
 using testing::ElementsAre;
 
-struct TShapeSpec {
+struct TShapeSetup {
   uint8_t Style;
   TRectF Size;         // x, y, z, w
   TVector3F Position;
@@ -22,13 +22,13 @@ struct TShapeSpec {
 
 class CollisionTest : public ModelsTest {
  protected:
-  TModel* Shaped(const TShapeSpec& spec) {
+  TModel* Shaped(const TShapeSetup& setup) {
     TModel* model = AddTemplate();
-    model->CollisionShape = spec.Style;
-    model->CollisionSize = spec.Size;
-    model->Position = spec.Position;
-    model->Rotation.z = spec.Turn;
-    model->Scale.x = spec.ScaleX;
+    model->CollisionShape = setup.Style;
+    model->CollisionSize = setup.Size;
+    model->Position = setup.Position;
+    model->Rotation.z = setup.Turn;
+    model->Scale.x = setup.ScaleX;
     return model;
   }
   // A live clone of category `category`: a Rect2D of 1 x 1 at `position`
@@ -46,7 +46,7 @@ class CollisionTest : public ModelsTest {
 TEST_F(CollisionTest, StylePairsCollideAsTheirTestSaysWhicheverModelIsTested) {
   struct Case {
     const char* Name;
-    TShapeSpec A, B;
+    TShapeSetup A, B;
     bool Collide;
   };
   const Case cases[] = {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "expr/expr_init.h"
+#include "expr/expression.h"
+#include "expr/instructions.h"
 #include "tests/models/models_fixture.h"
 
 namespace vanu::test {
@@ -167,6 +170,23 @@ TEST_F(ModelsTest, ModelsSpawnedDuringTheUpdateWaitUnlessTheirListComesLater) {
   TRecordEvent::Log.clear();
   Step();
   EXPECT_THAT(RecordedTags(), ElementsAre(1, 2, 3, 3));
+}
+
+TEST_F(ModelsTest, ACloneRunsItsOwnCodeOnItself) {
+  InitExpressions();
+  TModel* model = AddTemplate();
+  TJComponentList* code = MakeAs<TJExpression>(64, model->OnUpdate)->Code;
+  MakeAs<TExpPropPtr>(71, code)->Target = {model, const_cast<TJProperty*>(PropertyNamed(model, "Position")), 1};
+  MakeAs<TExpConstantFloat>(65, code)->Constant = 5;
+  Make(83, code);  // assign
+  Make(79, code);  // return
+  TModel* first = Spawn(model);
+  Step();
+  TModel* second = Spawn(model);
+  Step();
+  EXPECT_EQ(first->Position.y, 5.0f);
+  EXPECT_EQ(second->Position.y, 5.0f);
+  EXPECT_EQ(model->Position.y, 0.0f);
 }
 
 TEST_F(ModelsTest, EveryCloneDrawsItsOwnRandomTraitAndStartsWithoutState) {
