@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/command.h"
@@ -141,9 +142,29 @@ void RemoveComponent(TJComponentList* list, TJComponent* c) {
   list->Remove(c);
 }
 
+namespace {
+
+// Lists start other lists (a state switch runs OnEnter, which may switch
+// state again); a project whose lists start each other without end would
+// overflow the stack, so past this nesting the game ends instead.
+constexpr int32_t MaxListRunDepth = 2048;
+int32_t ListRunDepth = 0;
+
+struct TListRun {
+  TListRun() {
+    if (++ListRunDepth > MaxListRunDepth)
+      FatalError("command lists start each other without end (more than " +
+                 std::to_string(MaxListRunDepth) + " nested)");
+  }
+  ~TListRun() { --ListRunDepth; }
+};
+
+}  // namespace
+
 // Count is read once; the second bound only guards against a list that
 // loses elements while it runs, which well-formed games never do.
 void ExecuteAll(TJComponentList* list) {
+  TListRun run;
   for (int32_t i = 0, n = list->Count; i < n && i < list->Count; ++i) {
     TJComponent* c = list->Items[i];
     if (c->Info->IsCommand)
@@ -154,6 +175,7 @@ void ExecuteAll(TJComponentList* list) {
 }
 
 void UpdateAll(TJComponentList* list) {
+  TListRun run;
   for (int32_t i = 0, n = list->Count; i < n && i < list->Count; ++i) list->Items[i]->Update();
 }
 

@@ -116,6 +116,14 @@ TEST(Component, GroupExecutesCommandsAndUpdatesTheRest) {
   DestroyComponent(group);
 }
 
+TEST(ComponentDeathTest, ListsThatStartEachOtherWithoutEndEndTheGame) {
+  auto* group = MakeAs<TLogicalGroup>(0);
+  AddComponent(group->Commands, group);  // as a state whose OnEnter enters it again
+  EXPECT_EXIT(group->Execute(), testing::ExitedWithCode(1), "start each other without end");
+  RemoveComponent(group->Commands, group);
+  DestroyComponent(group);
+}
+
 TEST(Component, PropertyAddressReachesSingleElements) {
   auto* c = MakeAs<TAllKinds>(AllKindsId);
   c->Color = {0.1f, 0.2f, 0.3f, 0.4f};
