@@ -43,10 +43,12 @@ void TJComponent::Create(TJComponentList* ownerList) {
 TJComponentList::TJComponentList(TJComponent* owner)
     : TJArrayList<TJComponent>(true), OwnerComponent(owner) {}
 
+// Takes the last component off directly: removing it by search would make
+// destroying a long list quadratic.
 TJComponentList::~TJComponentList() {
   while (Count > 0) {
-    TJComponent* c = Last();
-    RemoveComponent(this, c);
+    TJComponent* c = Items[--Count];
+    c->OwnerList = nullptr;
     DestroyComponent(c);
   }
 }

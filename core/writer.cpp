@@ -47,6 +47,7 @@ class TWriter {
   std::vector<uint8_t> Main;
   std::vector<uint8_t> Kinds[PropertyKindCount];
   std::unordered_map<const TJComponent*, int32_t> Ids;
+  bool ListTooLong = false;
 
   void AssignIds(TJComponent* root);
   void WriteComponent(TJComponent* c);
@@ -198,6 +199,7 @@ void TWriter::WriteComponent(TJComponent* c) {
       continue;
     }
     auto* list = *static_cast<TJComponentList**>(storage);
+    if (list->Count > MaxListCount) ListTooLong = true;
     WriteCount(Main, list->Count);
     for (int32_t j = 0; j < list->Count; ++j) WriteComponent(list->Get(j));
   }
@@ -206,6 +208,7 @@ void TWriter::WriteComponent(TJComponent* c) {
 std::vector<uint8_t> TWriter::Write(TJComponent* root) {
   AssignIds(root);
   WriteComponent(root);
+  if (ListTooLong) return {};
   std::vector<uint8_t> block = std::move(Main);
   int32_t sizes[PropertyKindCount] = {};
   for (int k = 0; k < PropertyKindCount; ++k) {

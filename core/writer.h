@@ -20,6 +20,9 @@ namespace vanu {
 // tree are written as 0.
 std::vector<uint8_t> WriteProjectBlock(TJComponent* root, const TPresenceMap* presence = nullptr);
 
+// The longest list the count encoding can hold.
+constexpr int32_t MaxListCount = 65535;
+
 // Appends the count encoding: one byte below 255, else FF and a uint16.
 void WriteCount(std::vector<uint8_t>& out, int32_t count);
 

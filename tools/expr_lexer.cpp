@@ -30,6 +30,9 @@ class TLexer {
       TToken token;
       token.Position = Here();
       if (Offset >= Source.size()) {
+        // The end stands right after the last token, where a missing ';'
+        // or '}' belongs, rather than after trailing blank lines.
+        token.Position = LastEnd;
         tokens.push_back(token);
         return tokens;
       }
@@ -40,6 +43,7 @@ class TLexer {
         ReadNumber(token);
       else
         ReadSymbol(token);
+      LastEnd = Here();
       tokens.push_back(std::move(token));
     }
   }
@@ -48,6 +52,7 @@ class TLexer {
   const std::string& Source;
   size_t Offset = 0;
   TSourcePosition Position;
+  TSourcePosition LastEnd;
 
   char Peek(size_t ahead) const { return Offset + ahead < Source.size() ? Source[Offset + ahead] : '\0'; }
   TSourcePosition Here() const { return Position; }
@@ -152,7 +157,7 @@ class TLexer {
 
 std::vector<TToken> Tokenize(const std::string& source) { return TLexer(source).Run(); }
 
-std::string Describe(const TToken& token) {
+std::string DescribeToken(const TToken& token) {
   return token.Kind == TTokenKind::End ? "the end of the code" : "'" + token.Text + "'";
 }
 

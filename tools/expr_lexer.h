@@ -33,6 +33,6 @@ struct TToken {
 std::vector<TToken> Tokenize(const std::string& source);
 
 // How a token reads in messages: 'x', or "the end of the code".
-std::string Describe(const TToken& token);
+std::string DescribeToken(const TToken& token);
 
 }  // namespace vanu

@@ -50,7 +50,11 @@ class TParser {
 
   TProgram Statements() {
     TProgram program;
-    while (!AtEnd()) program.Statements.push_back(Statement());
+    LoneValueAllowed = true;
+    while (!AtEnd()) {
+      program.Statements.push_back(Statement());
+      LoneValueAllowed = false;
+    }
     program.End = Current().Position;
     return program;
   }
@@ -66,6 +70,9 @@ class TParser {
   std::vector<TToken> Tokens;
   size_t Next = 0;
   int32_t Depth = 0;
+  // Code that is one expression and nothing else returns its value, so a
+  // condition can be written as just the condition.
+  bool LoneValueAllowed = false;
 
   // Counts one level of nesting for as long as it lives.
   struct TNest {
@@ -90,7 +97,7 @@ class TParser {
     return true;
   }
   [[noreturn]] void Expected(const std::string& what) const {
-    throw TCodeError{Current().Position, "expected " + what + ", got " + Describe(Current())};
+    throw TCodeError{Current().Position, "expected " + what + ", got " + DescribeToken(Current())};
   }
   void Expect(const char* text, const char* after) {
     if (!Accept(text)) Expected(std::string("'") + text + "' " + after);
@@ -168,10 +175,13 @@ class TParser {
       return s;
     }
     if (Accept("for")) return For(at);
-    if (Accept("break") || Accept("continue")) {
-      auto s = MakeStmt(Tokens[Next - 1].Text == "break" ? TStmtKind::Break : TStmtKind::Continue, at);
-      Expect(";", ("after " + Tokens[Next - 1].Text).c_str());
-      return s;
+    if (Accept("break")) {
+      Expect(";", "after break");
+      return MakeStmt(TStmtKind::Break, at);
+    }
+    if (Accept("continue")) {
+      Expect(";", "after continue");
+      return MakeStmt(TStmtKind::Continue, at);
     }
     if (Accept("return")) {
       auto s = MakeStmt(TStmtKind::Return, at);
@@ -180,7 +190,7 @@ class TParser {
       return s;
     }
     auto s = Simple();
-    Expect(";", "after the statement");
+    if (s->Kind != TStmtKind::Return) Expect(";", "after the statement");
     return s;
   }
 
@@ -217,12 +227,19 @@ class TParser {
     return s;
   }
 
+  // Takes the ++ or -- at hand: +1 or -1.
+  int32_t IncrementDelta() {
+    const bool up = Is("++");
+    ++Next;
+    return up ? 1 : -1;
+  }
+
   // An assignment, an increment or a call.
   StmtPtr Simple() {
     const TSourcePosition at = Current().Position;
     if (Is("++") || Is("--")) {
       auto s = MakeStmt(TStmtKind::Increment, at);
-      s->Delta = Accept("++") ? 1 : (Accept("--"), -1);
+      s->Delta = IncrementDelta();
       s->Target = Unary();
       return s;
     }
@@ -234,7 +251,7 @@ class TParser {
                                          {"%=", TBinaryOp::Remainder}};
     if (Is("++") || Is("--")) {
       auto s = MakeStmt(TStmtKind::Increment, at);
-      s->Delta = Accept("++") ? 1 : (Accept("--"), -1);
+      s->Delta = IncrementDelta();
       s->Target = std::move(e);
       return s;
     }
@@ -253,6 +270,11 @@ class TParser {
         s->Value = Expression();
         return s;
       }
+    if (LoneValueAllowed && Depth == 1 && AtEnd()) {
+      auto s = MakeStmt(TStmtKind::Return, at);
+      s->Value = std::move(e);
+      return s;
+    }
     if (e->Kind == TExprKind::Call) {
       auto s = MakeStmt(TStmtKind::Call, at);
       s->Value = std::move(e);

@@ -12,6 +12,10 @@
 #include "core/registry.h"
 #include "core/text.h"
 #include "core/writer.h"
+#include "expr/library.h"
+#include "tools/expr_compiler.h"
+#include "tools/property_path.h"
+#include "tools/scalar_position.h"
 #include "tools/text_values.h"
 
 namespace vanu {
@@ -86,7 +90,7 @@ const char* Expectation(TPropertyKind kind) {
     case pkByte: return "an integer from 0 to 255";
     case pkInlineComponent: return "a component, or ~ for none";
     case pkBoolean: return "true, false or an integer from 0 to 255";
-    case pkExpressionCode: return "a sequence of instruction components";
+    case pkExpressionCode: return "source text, or a sequence of instruction components";
     case pkBinary: return "base64 text, or {File: path} naming a file beside the project";
   }
   return "";
@@ -110,18 +114,20 @@ bool IsBase64(const std::string& text) {
 
 class TProjectBuilder {
  public:
-  TProjectBuilder(const std::string& fileName, TBuiltProject& project)
-      : FileName(fileName), BaseDir(std::filesystem::path(fileName).parent_path()), Project(project) {}
+  TProjectBuilder(const std::string& text, const std::string& fileName, TBuiltProject& project)
+      : Text(text), FileName(fileName), BaseDir(std::filesystem::path(fileName).parent_path()), Project(project) {}
 
   void Build(const YAML::Node& document);
 
  private:
+  const std::string& Text;
   std::string FileName;
   std::filesystem::path BaseDir;
   TBuiltProject& Project;
   std::unordered_map<std::string, TNamed> Names;
   std::unordered_map<int32_t, YAML::Mark> RefIds;
   std::vector<TPendingReference> References;
+  std::vector<TPendingReference> Sources;  // code written as source text
 
   [[noreturn]] void Fail(const YAML::Mark& mark, const std::string& what) const {
     throw TTextError{FileName + ":" + Position(mark) + ": " + what};
@@ -150,6 +156,8 @@ class TProjectBuilder {
   TJBinary ReadBinary(const TSite& site, const YAML::Node& node) const;
   void CheckRefId(const TSite& site, const YAML::Node& node, int32_t id);
   void Resolve(const TPendingReference& reference) const;
+  void CompileSources() const;
+  [[noreturn]] void FailInCode(const TPendingReference& code, const TCodeError& error) const;
   const TNamed& Lookup(const TSite& site, const YAML::Node& node, const std::string& name) const;
 };
 
@@ -158,6 +166,7 @@ void TProjectBuilder::Build(const YAML::Node& document) {
   Project.Root = CreateComponent(root.Info, nullptr);
   Fill(Project.Root, root.Properties);
   for (const TPendingReference& reference : References) Resolve(reference);
+  CompileSources();
 }
 
 // A component is written as a map with one key, its class name, whose value
@@ -185,9 +194,10 @@ void TProjectBuilder::CheckHeld(const TSite& site, const TJComponent* c, const Y
 
 void TProjectBuilder::BuildComponents(const TSite& site, const YAML::Node& sequence) {
   if (sequence.IsNull()) return;  // an empty list
-  if (site.Property->Kind == pkExpressionCode && sequence.IsScalar())
-    Fail(sequence.Mark(), SiteName(site) +
-                              ": expression source text cannot be compiled yet; write the instruction list");
+  if (site.Property->Kind == pkExpressionCode && sequence.IsScalar()) {
+    Sources.push_back({site, sequence});  // compiled once every name exists
+    return;
+  }
   if (!sequence.IsSequence()) Expected(site, sequence, Expectation(site.Property->Kind));
   auto* list = *static_cast<TJComponentList**>(PropertyAddress(site.Component, site.Property));
   for (const YAML::Node& element : sequence) {
@@ -395,32 +405,54 @@ void TProjectBuilder::Resolve(const TPendingReference& reference) const {
       const size_t dot = text.find('.');
       const size_t secondDot = dot == std::string::npos ? dot : text.find('.', dot + 1);
       if (dot == std::string::npos) Expected(site, node, Expectation(kind));
-      TJComponent* target = Lookup(site, node, text.substr(0, dot)).Component;
-      const std::string propertyName = text.substr(dot + 1, secondDot - dot - 1);
-      const TJProperty* p = FindProperty(target, propertyName);
-      if (!p)
-        Fail(node.Mark(), SiteName(site) + ": '" + text.substr(0, dot) + "' is a " + target->Info->Name +
-                              ", which has no property '" + propertyName + "'");
-      v.PropertyRef = TJPropertyRef{target, const_cast<TJProperty*>(p), 0};
-      if (secondDot != std::string::npos) {
-        const std::string element = text.substr(secondDot + 1);
-        int32_t count = 0;
-        const char* const* names = ElementNames(p->Kind, count);
-        int32_t index = -1;
-        for (int32_t i = 0; names && i < count; ++i)
-          if (element == names[i]) index = i;
-        if (index < 0) {
-          std::string choices;
-          for (int32_t i = 0; names && i < count; ++i) choices += (i ? ", " : "") + std::string(names[i]);
-          Fail(node.Mark(), SiteName(site) + ": " + text.substr(0, secondDot) +
-                                (names ? " has the elements " + choices : " has no elements to choose from") +
-                                ", not '" + element + "'");
-        }
-        v.PropertyRef.Index = index;
-      }
+      const std::string targetName = text.substr(0, dot);
+      const std::string element = secondDot == std::string::npos ? "" : text.substr(secondDot + 1);
+      const std::string fault =
+          ResolvePropertyPath(Lookup(site, node, targetName).Component, targetName,
+                              text.substr(dot + 1, secondDot - dot - 1),
+                              secondDot == std::string::npos ? nullptr : &element, v.PropertyRef);
+      if (!fault.empty()) Fail(node.Mark(), SiteName(site) + ": " + fault);
     }
   }
   SetProperty(site.Component, site.Property, v);
+}
+
+// Code written as source text is compiled once every component is named:
+// the libraries first, since any code may call their functions. `App`
+// names the root unless a component carries that name.
+void TProjectBuilder::CompileSources() const {
+  const TComponentLookup lookup = [this](const std::string& name) -> TJComponent* {
+    auto named = Names.find(name);
+    if (named != Names.end()) return named->second.Component;
+    return name == "App" ? Project.Root : nullptr;
+  };
+  auto isLibrary = [](const TPendingReference& code) { return dynamic_cast<TJLibrary*>(code.Site.Component); };
+  TCodeLibrary library;
+  TCodeError error;
+  std::vector<std::pair<const TPendingReference*, int32_t>> libraries;
+  for (const TPendingReference& code : Sources) {
+    if (!isLibrary(code)) continue;
+    int32_t number = 0;
+    if (!library.AddSource(code.Value.Scalar(), number, error)) FailInCode(code, error);
+    libraries.push_back({&code, number});
+  }
+  for (auto [code, number] : libraries)
+    if (!library.CheckSource(number, lookup, error)) FailInCode(*code, error);
+  for (const TPendingReference& code : Sources) {
+    if (isLibrary(code)) continue;
+    auto* list = *static_cast<TJComponentList**>(PropertyAddress(code.Site.Component, code.Site.Property));
+    if (!CompileExpressionSource(code.Value.Scalar(), lookup, &library, list, error)) FailInCode(code, error);
+  }
+}
+
+// The position inside the source text, mapped to the file's.
+void TProjectBuilder::FailInCode(const TPendingReference& code, const TCodeError& error) const {
+  const YAML::Mark mark = code.Value.Mark();
+  const TSourcePosition at =
+      ScalarCharacterPosition(Text, TScalarMark{static_cast<size_t>(mark.pos), mark.line, mark.column},
+                              code.Value.Scalar(), error.Position);
+  throw TTextError{FileName + ":" + std::to_string(at.Line) + ":" + std::to_string(at.Column) + ": " +
+                   SiteName(code.Site) + ": " + error.Message};
 }
 
 }  // namespace
@@ -430,7 +462,7 @@ bool BuildProjectTree(const std::string& text, const std::string& fileName, TBui
   project = TBuiltProject{};
   try {
     YAML::Node document = YAML::Load(text);
-    TProjectBuilder(fileName, project).Build(document);
+    TProjectBuilder(text, fileName, project).Build(document);
     return true;
   } catch (const YAML::Exception& e) {
     error = fileName + ":" + Position(e.mark) + ": " + e.msg;
@@ -448,6 +480,11 @@ bool BuildProjectBlock(const std::string& text, const std::string& fileName, std
   if (!BuildProjectTree(text, fileName, project, error)) return false;
   block = WriteProjectBlock(project.Root, &project.Presence);
   DestroyComponent(project.Root);
+  if (block.empty()) {
+    error = fileName + ": a list holds more than " + std::to_string(MaxListCount) +
+            " components, more than a project block can count";
+    return false;
+  }
   return true;
 }
 

@@ -242,3 +242,19 @@ TEST(Writer, EveryKindRoundTrips) {
 
 }  // namespace
 }  // namespace vanu
+
+namespace vanu {
+namespace {
+
+TEST(Writer, AListTooLongToCountGivesNoBlock) {
+  test::RegisterTestComponents();
+  auto* group = test::MakeAs<TLogicalGroup>(0);
+  for (int32_t i = 0; i <= MaxListCount; ++i) test::Make(0, group->Commands);
+  EXPECT_TRUE(WriteProjectBlock(group).empty());
+  DestroyComponent(group->Commands->Last());  // now exactly MaxListCount
+  EXPECT_FALSE(WriteProjectBlock(group).empty());
+  DestroyComponent(group);
+}
+
+}  // namespace
+}  // namespace vanu

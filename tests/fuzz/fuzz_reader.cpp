@@ -1,13 +1,14 @@
-// Feeds arbitrary bytes to the project reader. A block it accepts must
-// survive cloning and destruction, and writing it, reading that back and
+// Feeds arbitrary bytes to the project reader, with every component class
+// of the player registered. A block it accepts must survive cloning and
+// destruction, and writing it, reading that back and
 // writing again must give the same bytes.
 #include <cstdint>
 #include <cstdlib>
 
 #include "core/component.h"
-#include "core/core_init.h"
 #include "core/reader.h"
 #include "core/writer.h"
+#include "player/init_subsystems.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ vanu::TJComponent* ReadKeeping(const uint8_t* data, size_t size, vanu::TPresence
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool initialised = [] {
-    vanu::InitCore();
+    vanu::InitSubsystems();
     return true;
   }();
   (void)initialised;

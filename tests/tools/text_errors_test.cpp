@@ -47,7 +47,7 @@ const TErrorCase ErrorCases[] = {
     {"AllKinds: {Blob: {File: missing.raw}}", "1:25", "AllKinds.Blob: cannot read the file 'dir/missing.raw'"},
     {"AllKinds: {List: 3}", "1:18", "AllKinds.List: expected a sequence of components, got '3'"},
     {"AllKinds: {Inline: [LogicalGroup: {}]}", "1:20", "expected a component"},
-    {"AllKinds: {Code: \"x = 1;\"}", "1:18", "expression source text cannot be compiled yet"},
+    {"AllKinds: {Code: \"x = 1;\"}", "1:19", "AllKinds.Code: unknown name 'x'"},
     // Names and references.
     {"AllKinds: {Name: 1st}", "1:18", "expected a name of letters, digits and '_'"},
     {"AllKinds: {Name: a.b}", "1:18", "expected a name"},
