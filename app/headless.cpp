@@ -22,7 +22,7 @@ struct THeadlessCapture {
   int32_t Frame = 0;  // the frame being stepped
   std::vector<uint8_t> Pixels;
   std::vector<std::string> Written;
-  std::vector<int16_t> Sound;  // interleaved stereo, when the run keeps its sound
+  std::vector<int16_t> Sound;  // interleaved stereo, when the run writes a WAV
 };
 
 // Sound frames the device plays during the first `frames` frames of a run.

@@ -85,7 +85,7 @@ void PlayFromRing(uint8_t* stream, int32_t bytes) {
 }
 
 void StartAudioOutput() {
-  if (AudioOutput.DeviceOpen) return;
+  if (AudioOutput.DeviceOpen || AudioOutput.Virtual) return;
   std::string error;
   if (!OpenAudioDevice(PlayFromRing, error)) {
     FatalError(error + " (run with -s to play without sound)");
@@ -122,6 +122,11 @@ void ResetAudioOutput() {
   std::memset(AudioOutput.Ring, 0, sizeof(AudioOutput.Ring));
   AudioOutput.PlayCursor.store(0);
   AudioOutput.WritePosition = 0;
+}
+
+void UseVirtualAudioOutput(bool on) {
+  assert(!AudioOutput.DeviceOpen && "the device plays the ring while it is open");
+  AudioOutput.Virtual = on;
 }
 
 }  // namespace vanu

@@ -35,6 +35,7 @@ struct TAudioOutput {
   std::atomic<bool> StopFlag{false};
   std::thread RefillThread;
   bool DeviceOpen = false;
+  bool Virtual = false;  // headless: no device; the caller plays the ring (RenderAudioFrames)
 };
 
 // The one output of the process.
@@ -66,7 +67,8 @@ void PlayFromRing(uint8_t* stream, int32_t bytes);
 
 // Opens the sound device and starts the refill thread. Without a usable
 // device: FatalError naming the failed step and SDL's reason, and telling
-// the player to run with -s to play without sound. Nothing while started.
+// the player to run with -s to play without sound. Nothing while started,
+// nor while the output is virtual.
 void StartAudioOutput();
 
 // Sets the stop flag, waits for the refill thread to end and closes the
@@ -81,5 +83,11 @@ void RenderAudioFrames(int16_t* out, int32_t frames);
 
 // Back to a silent ring with both positions at 0. Only while no device is open.
 void ResetAudioOutput();
+
+// Headless runs switch the output to virtual before the application starts
+// it: StartAudioOutput then opens no device and starts no thread, and the
+// caller plays the ring on its own clock with RenderAudioFrames. Only while
+// no device is open.
+void UseVirtualAudioOutput(bool on);
 
 }  // namespace vanu

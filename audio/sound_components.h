@@ -13,6 +13,12 @@ namespace vanu {
 // Content: the parameter block of one sound. It does nothing by itself; a
 // note copies its block into a pool voice when the note starts, so later
 // changes to the sound affect only later notes.
+//
+// Whatever a project holds, a sample is never read outside its bytes: the
+// sample count comes from the byte count (an odd last byte of a 16-bit
+// sample is left out), a loop start past the end plays silence once the
+// sample has played, and a SampleRate of 0 plays like any other rate (the
+// rate cancels out of the pitch).
 class TSound : public TJComponent {
  public:
   // The block notes start from. Its parameter fields are the properties; its
@@ -39,7 +45,7 @@ class TSound : public TJComponent {
  private:
   // Ends every voice that reads the copy, drops the queued notes and frees it.
   void ReleaseSample();
-  const uint8_t* CopiedBlob = nullptr;  // the blob the copy was taken from
+  TJBinary CopiedFrom = {};  // the property's blob when the copy was taken
 };
 
 // A command: each execution requests one note of Sound on Channel, unless
@@ -47,7 +53,7 @@ class TSound : public TJComponent {
 // play. The note starts at the application's next FlushNotes.
 class TPlaySound : public TCommand {
  public:
-  TJComponent* Sound = nullptr;  // a TSound; unset (or any other class) plays nothing
+  TJComponent* Sound = nullptr;  // a TSound (the reader admits no other class); unset plays nothing
   float NoteNumber = 0;          // 69 is 440 Hz
   int32_t Channel = 0;           // mixer channel 0..15; others are dropped at FlushNotes
   float MinReplayGap = 0;        // seconds between two plays; 0 is no limit

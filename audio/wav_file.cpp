@@ -21,6 +21,7 @@ void PutTag(std::vector<uint8_t>& bytes, const char (&tag)[5]) {
 }  // namespace
 
 bool WriteWav(const char* path, std::span<const int16_t> samples) {
+  if (samples.size() / OutputChannels * OutputFrameBytes > MaxWavDataBytes) return false;
   const uint32_t frames = uint32_t(samples.size() / OutputChannels);
   const uint32_t dataBytes = frames * OutputFrameBytes;
   std::vector<uint8_t> bytes;

@@ -6,9 +6,13 @@
 
 namespace vanu {
 
+// The most sample bytes a WAV file can hold: its sizes are 32-bit and count
+// the 36 header bytes after the first size field.
+constexpr uint32_t MaxWavDataBytes = 0xFFFFFFFFu - 36;
+
 // Writes interleaved 16-bit stereo samples at 44100 frames per second as a
 // PCM WAV file (an odd trailing sample is left out). False when the file
-// cannot be written.
+// cannot be written or the samples exceed MaxWavDataBytes.
 bool WriteWav(const char* path, std::span<const int16_t> samples);
 
 }  // namespace vanu

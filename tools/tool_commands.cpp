@@ -1,5 +1,6 @@
 #include "tools/tool_commands.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iomanip>
@@ -100,20 +101,30 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   if (!ReadInput(line.Input, block, err)) return ExitFailed;
   std::string error;
   if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
-  std::vector<std::string> args = {"vanu-tool", "--capture=" + line.Options.at("-o")};
-  for (const char* option : {"--frames", "--fps", "--save"}) {
+  const std::string& dir = line.Options.at("-o");
+  std::vector<std::string> args = {"vanu-tool", "--capture=" + dir};
+  for (const char* option : {"--frames", "--fps", "--save", "--wav"}) {
     auto value = line.Options.find(option);
     if (value != line.Options.end()) args.push_back(std::string(option) + "=" + value->second);
   }
   THeadlessRun run;
   TakeHeadlessArguments(args, run);
+  if (run.WavPath.empty()) run.WavPath = (std::filesystem::path(dir) / "sound.wav").string();
+  const int32_t frames = run.Frames;
+  // About ten updates of one line, so a log of the output stays short.
+  run.Progress = [&out, frames](int32_t framesRun) {
+    if (framesRun % std::max(1, frames / 10) == 0 || framesRun == frames)
+      out << "\rframe " << framesRun << " of " << frames << std::flush;
+  };
   LoadOpenGL(OpenGLLibraryName);
   TProjectSources sources;
   sources.ProjectFile = line.Input;
   TJApplication* app = LoadApplication(sources);
   out << "capturing " << run.Frames << " frames of " << line.Input << " at " << run.FramesPerSecond
       << " frames per second" << std::endl;
-  for (const std::string& path : RunHeadless(app, run)) out << "wrote " << path << "\n";
+  const std::vector<std::string> written = RunHeadless(app, run);
+  out << "\n";
+  for (const std::string& path : written) out << "wrote " << path << "\n";
   DestroyApplication(app);
   UnloadOpenGL();
   return 0;
@@ -138,13 +149,16 @@ const TToolCommand ToolCommands[] = {
      "game with no arguments and no file beside it. The player is the 'vanu'\n"
      "beside vanu-tool unless --player names another.\n",
      {"-o", "--player"}, {"-o"}, &Pack},
-    {"capture", "run a project headless and save chosen frames as PNG",
-     "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] -o DIR\n"
+    {"capture", "run a project headless and save chosen frames as PNG and the sound as WAV",
+     "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE] -o DIR\n"
      "Runs the game without a screen on a virtual clock for N frames at F frames\n"
      "per second (default 60) and writes the frames listed by --save (numbered\n"
-     "from 0; default the last) as DIR/frame_NNNNN.png. The same project and\n"
-     "options always give the same pictures.\n",
-     {"-o", "--frames", "--fps", "--save"}, {"-o", "--frames"}, &Capture},
+     "from 0; default the last) as DIR/frame_NNNNN.png. The sound of the run,\n"
+     "exactly as the sound device would have played it (16-bit stereo, 44100 Hz,\n"
+     "starting with the device's 50 ms of latency), goes to FILE, by default\n"
+     "DIR/sound.wav. The same project and options always give the same pictures\n"
+     "and the same sound.\n",
+     {"-o", "--frames", "--fps", "--save", "--wav"}, {"-o", "--frames"}, &Capture},
 };
 
 void PrintOverview(std::ostream& out) {
