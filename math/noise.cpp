@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace vanu {
 
@@ -82,6 +83,9 @@ float Noise3(float x, float y, float z) {
   walk.a[0] = walk.a[1] = walk.a[2] = 0;
 
   const float u = walk.u, v = walk.v, w = walk.w;
+  // A NaN coordinate fails every comparison below and would pick no simplex
+  // at all: the noise of a point that is not a number is not a number.
+  if (std::isnan(u) || std::isnan(v) || std::isnan(w)) return std::numeric_limits<float>::quiet_NaN();
   const int hi = u >= w ? (u >= v ? 0 : 1) : (v >= w ? 1 : 2);
   const int lo = u < w ? (u < v ? 0 : 1) : (v < w ? 1 : 2);
   // The order matters: each corner advances the counters the next one reads.

@@ -5,12 +5,19 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace vanu {
 namespace {
 
 TEST(NoiseTest, ZeroOnTheDiagonalLattice) {
   for (int n = -5; n <= 5; ++n) EXPECT_EQ(Noise3(n, n, n), 0.0f) << n;
+}
+
+TEST(NoiseTest, NotANumberInGivesNotANumberOut) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_TRUE(std::isnan(Noise3(nan, 0.5f, 0.25f)));
+  EXPECT_TRUE(std::isnan(Noise2(0.5f, nan)));
 }
 
 TEST(NoiseTest, KnownValues) {
