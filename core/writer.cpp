@@ -146,9 +146,10 @@ void TWriter::WriteValue(TJComponent* c, const TJProperty* p) {
       break;
     case pkPropertyRef: {
       const auto* ref = static_cast<TJPropertyRef*>(storage);
+      // A reference whose property did not resolve names no element either.
       Append(out, IdOf(ref->Component));
       WriteCount(out, ref->Property ? ref->Property->PropIndex : 0);
-      out.push_back(static_cast<uint8_t>(ref->Index));
+      out.push_back(ref->Property ? static_cast<uint8_t>(ref->Index) : 0);
       break;
     }
     case pkInteger:
