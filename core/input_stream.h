@@ -30,7 +30,8 @@ class TJInputStream {
   int32_t Remaining() const { return Size - Position; }
 };
 
-// Reads a whole file into bytes; false when it cannot be read.
+// Reads a whole regular file into bytes; false, and bytes empty, when it
+// cannot be opened or read.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
 }  // namespace vanu
