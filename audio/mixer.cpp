@@ -4,17 +4,15 @@
 #include <cstring>
 
 #include "audio/fixed_point.h"
+#include "audio/lane_kernels.h"
 #include "audio/voice_render.h"
 
 namespace vanu {
 
 namespace {
 
-// The last two stages of a channel, fused into one pass over its buffer:
-// each value e goes through the echo when it is on (e = what the ring held
-// at the read position / 4 + e, written back at the write position, so each
-// repeat is a quarter as loud), is scaled by the channel volume and added
-// into out.
+// The last two stages of a channel: its buffer through the echo when that is
+// on, scaled by the channel volume and added into out.
 void AddChannelToOutput(TMixerChannel& channel, const int32_t* mix, int32_t* out, int32_t n) {
   const int32_t volume = channel.VolumeInt;
   if (!channel.DelayEnabled) {
@@ -24,15 +22,14 @@ void AddChannelToOutput(TMixerChannel& channel, const int32_t* mix, int32_t* out
   int32_t* ring = channel.EchoRing;
   int32_t read = channel.EchoRead;
   int32_t write = channel.EchoWrite;
-  for (int32_t i = 0; i < 2 * n; i += 2) {
-    for (int32_t c = 0; c < 2; ++c) {
-      const int32_t e = WrapAdd(ring[read + c] / 4, mix[i + c]);
-      ring[write + c] = e;
-      out[i + c] = WrapAdd(out[i + c], WrapMul(e, volume) / 64);
-    }
-    read += 2;
+  for (int32_t done = 0; done < 2 * n;) {
+    const int32_t count =
+        std::min({2 * n - done, EchoRingLength - read, EchoRingLength - write});
+    LaneKernels->EchoRun(ring + read, ring + write, mix + done, out + done, count, volume);
+    done += count;
+    read += count;
     if (read >= EchoRingLength) read = 0;
-    write += 2;
+    write += count;
     if (write >= EchoRingLength) write = 0;
   }
   channel.EchoRead = read;
@@ -59,7 +56,7 @@ void MixBlock(int32_t* out, int32_t n) {
     for (TVoice* voice = channel.Voices; voice != nullptr; voice = voice->Next)
       voices[count++] = voice;
   }
-  RenderVoices(voices, count, synth.VoiceBlocks, n);
+  RenderVoices(voices, count, synth.VoiceLanes, n);
 
   int32_t* mix = synth.ChannelMix;
   int32_t next = 0;
@@ -68,7 +65,7 @@ void MixBlock(int32_t* out, int32_t n) {
     TMixerChannel& channel = synth.Channels[c];
     std::memset(mix, 0, sizeof(int32_t) * 2 * size_t(n));
     for (const TVoice* voice = channel.Voices; voice != nullptr; voice = voice->Next) {
-      AddPanned(*voice, synth.VoiceBlocks[next++], mix, n);
+      AddPanned(*voice, LaneColumn(synth.VoiceLanes, next++), mix, n);
     }
     AddChannelToOutput(channel, mix, out, n);
   }

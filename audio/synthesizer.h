@@ -17,6 +17,7 @@
 
 #include "audio/synth_limits.h"
 #include "audio/voice.h"
+#include "audio/voice_render.h"
 
 namespace vanu {
 
@@ -51,7 +52,7 @@ struct TSynthesizer {
   std::mutex AudioLock;
   int32_t TickPosition = 0;     // frames mixed since the last control tick
   int32_t ChannelMix[MaxRenderFrames * OutputChannels];  // one channel's block
-  int32_t VoiceBlocks[VoiceCount][MaxRenderFrames];      // each voice's block before panning
+  TVoiceLanes VoiceLanes;       // each voice's block before panning
   int32_t EchoRings[MixerChannelCount][EchoRingLength];
 
   TSynthesizer();

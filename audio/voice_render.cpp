@@ -4,13 +4,16 @@
 #include <cmath>
 
 #include "audio/fixed_point.h"
-#include "audio/synth_limits.h"
-#include "audio/voice_filter.h"
 #include "math/random.h"
 
 namespace vanu {
 
 namespace {
+
+// ---------------------------------------------------------------------------
+// Voices one at a time: sample playback, noise and unknown waveforms. Their
+// source depends on the previous frame's output or on the shared random
+// generator, so they run frame by frame, in the order of voices.
 
 // Sample k as a 16-bit value: 8-bit samples are scaled by 256. The caller
 // keeps k below SampleCount, which never exceeds what the blob holds.
@@ -42,21 +45,24 @@ int32_t NextSampleValue(TVoice& voice) {
   return a;
 }
 
-// Steps 1 to 5 for each frame: the source (sample, or oscillator 1 by
-// waveform), hard sync, oscillator 2, the voice volume. The body selects
-// rather than branches where it can (a disabled oscillator 2 runs with step
-// and level 0, which adds nothing and leaves its phase alone), because a
-// branch per stage and frame costs more than the arithmetic it skips.
-void RenderSource(TVoice& voice, int32_t* block, int32_t n) {
+// Oscillators 1 and 2 of a voice that plays a square or saw and no sample:
+// these run side by side in the lanes.
+bool HasPeriodicSource(const TVoice& voice) {
+  return voice.SampleData.Size <= 0 && voice.Osc1Waveform <= 1;
+}
+
+// Steps 1 to 5 for each frame of a voice without a periodic source: the
+// sample or noise, hard sync, oscillator 2, the voice volume; the values go
+// to the voice's column (one every LaneWidth). A disabled oscillator 2 runs
+// with step and level 0, which adds nothing and leaves its phase alone.
+void RenderSource(TVoice& voice, int32_t* column, int32_t n) {
   const bool playsSample = voice.SampleData.Size > 0;
-  const uint8_t waveform1 = voice.Osc1Waveform;
-  const bool periodic1 = !playsSample && waveform1 <= 1;  // square or saw
+  const bool noise = voice.Osc1Waveform == 2;
   const uint8_t waveform2 = voice.Osc2Waveform;
   const bool hardSync = voice.HardSync != 0;
   const int32_t step1 = voice.Osc1Step;
   const int32_t step2 = voice.Osc2Enabled ? voice.Osc2Step : 0;
   const int32_t osc2Volume = voice.Osc2Enabled ? voice.Osc2VolumeInt : 0;
-  const int32_t threshold = voice.PulseThreshold;
   const int32_t volume = voice.VolumeInt;
   int32_t phase1 = voice.Osc1Phase;
   int32_t phase2 = voice.Osc2Phase;
@@ -66,11 +72,9 @@ void RenderSource(TVoice& voice, int32_t* block, int32_t n) {
   int32_t a = 0;
 
   for (int32_t i = 0; i < n; ++i) {
-    if (periodic1) {
-      a = waveform1 == 0 ? (phase1 < threshold ? -32768 : 32768) : phase1 / 65536;
-    } else if (playsSample) {
+    if (playsSample) {
       a = NextSampleValue(voice);
-    } else if (waveform1 == 2 && phase1 >= 0) {
+    } else if (noise && phase1 >= 0) {
       a = int32_t(std::nearbyint(double(RandomFloat()) * 65535.0)) - 32768;
       phase1 = WrapSub(phase1, 0x3FFFFFFF);
     }
@@ -87,29 +91,88 @@ void RenderSource(TVoice& voice, int32_t* block, int32_t n) {
     a = WrapAdd(a, WrapMul(d, osc2Volume) / 64);
 
     a = WrapMul(a, volume) / 64;
-    block[i] = a;
+    column[i * LaneWidth] = a;
   }
   voice.Osc1Phase = phase1;
   voice.Osc2Phase = phase2;
 }
 
-}  // namespace
+// ---------------------------------------------------------------------------
+// Voices with a periodic source, and the filters of all, LaneWidth at a time.
 
-void RenderVoices(TVoice* const* voices, int32_t count, int32_t (*blocks)[MaxRenderFrames],
-                  int32_t n) {
-  assert(n >= 0 && n <= MaxRenderFrames && "mix voices in blocks of at most one control tick");
-  for (int32_t k = 0; k < count; ++k) RenderSource(*voices[k], blocks[k], n);
-  FilterVoiceBlocks(voices, count, blocks, n);
+// The lanes' parameters gathered from the group's voices (null for an unused lane).
+TLaneGroup OpenLaneGroup(TVoice* const* voices) {
+  TLaneGroup g = {};
+  for (int32_t l = 0; l < LaneWidth; ++l) {
+    const TVoice* voice = voices[l];
+    if (voice == nullptr) continue;
+    const bool periodic = HasPeriodicSource(*voice);
+    const bool osc2 = periodic && voice->Osc2Enabled;
+    g.Phase1[l] = voice->Osc1Phase;
+    g.Phase2[l] = voice->Osc2Phase;
+    g.Step1[l] = periodic ? voice->Osc1Step : 0;
+    g.Step2[l] = osc2 ? voice->Osc2Step : 0;
+    g.Threshold[l] = voice->PulseThreshold;
+    g.Volume[l] = voice->VolumeInt;
+    g.Osc2Volume[l] = osc2 ? voice->Osc2VolumeInt : 0;
+    g.Square1[l] = -int32_t(voice->Osc1Waveform == 0);
+    g.Square2[l] = -int32_t(voice->Osc2Waveform == 0);
+    g.Saw2[l] = -int32_t(voice->Osc2Waveform == 1);
+    g.Sync[l] = -int32_t(periodic && voice->HardSync != 0);
+    g.Given[l] = -int32_t(!periodic);
+    g.Filter[l] = -int32_t(voice->FilterEnabled != 0);
+    g.Feedback[l] = voice->FilterFeedbackInt;
+    g.Cutoff[l] = voice->FilterCutoffInt;
+    g.S0[l] = voice->FilterState0;
+    g.S1[l] = voice->FilterState1;
+  }
+  return g;
 }
 
-void AddPanned(const TVoice& voice, const int32_t* block, int32_t* mix, int32_t n) {
+// The state the block advanced, back into the voices: phases of the lanes
+// that ran their oscillators here, poles of the lanes with the filter on.
+void CloseLaneGroup(const TLaneGroup& g, TVoice* const* voices) {
+  for (int32_t l = 0; l < LaneWidth; ++l) {
+    TVoice* voice = voices[l];
+    if (voice == nullptr) continue;
+    if (HasPeriodicSource(*voice)) {
+      voice->Osc1Phase = g.Phase1[l];
+      voice->Osc2Phase = g.Phase2[l];
+    }
+    if (voice->FilterEnabled) {
+      voice->FilterState0 = g.S0[l];
+      voice->FilterState1 = g.S1[l];
+    }
+  }
+}
+
+}  // namespace
+
+void RenderVoices(TVoice* const* voices, int32_t count, TVoiceLanes& lanes, int32_t n) {
+  assert(n >= 0 && n <= MaxRenderFrames && "mix voices in blocks of at most one control tick");
+  assert(count >= 0 && count <= VoiceCount);
+  for (int32_t k = 0; k < count; ++k) {
+    if (!HasPeriodicSource(*voices[k])) {
+      RenderSource(*voices[k], &lanes.Values[k / LaneWidth][0][k % LaneWidth], n);
+    }
+  }
+  for (int32_t first = 0; first < count; first += LaneWidth) {
+    TVoice* group[LaneWidth] = {};
+    for (int32_t l = 0; l < LaneWidth && first + l < count; ++l) group[l] = voices[first + l];
+    TLaneGroup g = OpenLaneGroup(group);
+    LaneKernels->RenderGroup(g, lanes.Values[first / LaneWidth], n);
+    CloseLaneGroup(g, group);
+  }
+}
+
+void AddPanned(const TVoice& voice, const int32_t* column, int32_t* mix, int32_t n) {
   const int32_t left = voice.LeftGain;
   const int32_t right = voice.RightGain;
   // v·gain is a multiple of 256 (v is x·256, and wrapping around 2^32 keeps
   // that), so its division by 64 is exact and an arithmetic shift gives the
   // same result without the rounding fix-up.
   for (int32_t i = 0; i < n; ++i) {
-    const int32_t v = WrapMul(block[i], 256);
+    const int32_t v = WrapMul(column[i * LaneWidth], 256);
     mix[2 * i] = WrapAdd(mix[2 * i], WrapMul(v, left) >> 6);
     mix[2 * i + 1] = WrapAdd(mix[2 * i + 1], WrapMul(v, right) >> 6);
   }

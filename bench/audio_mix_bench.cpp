@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audio/audio_output.h"
+#include "audio/lane_kernels.h"
 #include "audio/mixer.h"
 #include "audio/synthesizer.h"
 
@@ -91,6 +92,7 @@ void BM_MixAudio(benchmark::State& state) {
     const double thisFactor = RealTimeFactor(sound, voices);
     state.counters["ratio_vs_one_voice"] = thisFactor / RealTimeFactor(sound, 1);
   }
+  state.SetLabel(LaneKernels == &LaneKernelsAvx2 ? "AVX2 lanes" : "baseline lanes");
   Synthesizer.Reset();
 }
 BENCHMARK(BM_MixAudio)->Arg(32)->Arg(1)->Unit(benchmark::kMicrosecond);

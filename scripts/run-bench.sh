@@ -2,5 +2,4 @@
 # Runs the benchmarks; each reports ratios against a reference measured in the same run.
 set -euo pipefail
 build=${1:-build}
-[ -x bench/run-lua.sh ] || true
 "$build/bench/vanu-bench" --benchmark_counters_tabular=true "${@:2}"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/audio_fixture.h"
+#include "audio/lane_kernels.h"
 
 namespace vanu {
 namespace {
@@ -164,6 +165,78 @@ TEST_F(MixerTest, HostileParametersStayDefined) {
   const TMixerChannel& channel = Synthesizer.Channels[0];
   EXPECT_GE(channel.EchoRead, 0);
   EXPECT_LT(channel.EchoRead, EchoRingLength);
+}
+
+// Every kind of voice at once, notes starting and ending while the mix runs,
+// echoes from the shortest to the full ring, requests cut at odd sizes: a
+// fingerprint of the output values.
+uint32_t MixOfEveryVoiceKind() {
+  std::vector<uint8_t> bytes8 = {0, 90, 0xC0, 127, 0x81, 30, 200, 7};
+  std::vector<uint8_t> bytes16 = {0, 0, 0xE8, 0x33, 0x17, 0xFC, 0x00, 0x80, 0xFF, 0x7F};
+  std::vector<TVoice> sounds;
+  for (int32_t k = 0; k < 40; ++k) {
+    TVoice sound = BusySound();
+    sound.Length = 0.15f + 0.05f * float(k % 7);
+    sound.Osc1Waveform = uint8_t(k % 9 == 8 ? 5 : k % 3);  // square, saw, noise, unknown
+    sound.Osc1PulseWidth = -0.9f + 0.23f * float(k % 9);
+    sound.Osc2Enabled = uint8_t(k % 4 != 3);
+    sound.Osc2Waveform = uint8_t(k % 5 == 4 ? 3 : k % 2);
+    sound.Osc2NoteOffset = float(k % 13) - 6.0f;
+    sound.HardSync = uint8_t(k % 3 == 1);
+    sound.FilterEnabled = uint8_t(k % 6 != 5);
+    sound.FilterCutoff = 0.05f + 0.09f * float(k % 11);
+    sound.FilterResonance = k == 17 ? 1e6f : 0.1f * float(k % 10);
+    sound.Pan = 0.07f * float(k % 15);
+    if (k == 11) sound.Volume = 1e9f;
+    if (k % 10 == 6 || k % 10 == 7) {
+      std::vector<uint8_t>& bytes = k % 10 == 6 ? bytes8 : bytes16;
+      sound.SampleData = TJBinary{int32_t(bytes.size()), bytes.data()};
+      sound.SampleFormat = uint8_t(k % 10 == 7);
+      sound.SampleLoopStart = k % 20 < 10 ? 1 : -1;
+      sound.SampleRate = 8000.0f * float(1 + k % 3);
+    }
+    sounds.push_back(sound);
+  }
+  // 0, 2, 4 and 13230 frames behind, and the full ring.
+  const float delays[] = {0.00001f, 0.00003f, 0.00005f, 0.15f, 1.0f};
+  for (int32_t c = 0; c < 8; ++c) {
+    TMixerChannel& channel = Synthesizer.Channels[c];
+    channel.Active = 1;
+    channel.Volume = 0.2f + 0.1f * float(c);
+    channel.DelayEnabled = uint8_t(c != 5);
+    channel.DelayTime = delays[c % 5];
+  }
+  Synthesizer.MasterVolume = 0.8f;
+
+  uint32_t fingerprint = 2166136261u;  // FNV-1a over the output values
+  const int32_t steps[] = {2205, 441, 700, 1, 882, 1763};
+  int32_t next = 0;
+  for (int32_t pass = 0; pass < 90; ++pass) {
+    for (int32_t k = 0; k < 3; ++k, ++next) {
+      const int32_t i = next % int32_t(sounds.size());
+      EmitNote(&sounds[size_t(i)], i % 9, 36.0f + float(i), 0.0f, 0.5f + 0.1f * float(k));
+    }
+    FlushNotes();
+    for (int32_t value : MixFrames(steps[pass % 6], steps[(pass + 1) % 6])) {
+      fingerprint = (fingerprint ^ uint32_t(value)) * 16777619u;
+    }
+  }
+  return fingerprint;
+}
+
+// Games rely on the same notes giving the same samples: on every machine,
+// with each set of the mixer's inner loops this processor can run.
+TEST_F(MixerTest, MixOfEveryVoiceKindIsBitExact) {
+  std::vector<const TLaneKernels*> kernels = {&LaneKernelsBaseline};
+  if (HasAvx2()) kernels.push_back(&LaneKernelsAvx2);
+  const TLaneKernels* chosen = LaneKernels;
+  for (const TLaneKernels* set : kernels) {
+    Synthesizer.Reset();
+    RandomSeed = 0;
+    LaneKernels = set;
+    EXPECT_EQ(MixOfEveryVoiceKind(), 329971307u) << (set == &LaneKernelsAvx2 ? "AVX2" : "baseline");
+  }
+  LaneKernels = chosen;
 }
 
 }  // namespace

@@ -24,11 +24,11 @@ class VoiceRenderTest : public AudioTest {
                                      int32_t step = MaxRenderFrames) {
     std::vector<int32_t> mix(size_t(2 * frames), 0);
     TVoice* voices[] = {&voice};
-    int32_t blocks[1][MaxRenderFrames];
+    static TVoiceLanes lanes;
     for (int32_t done = 0; done < frames; done += step) {
       const int32_t n = std::min(step, frames - done);
-      RenderVoices(voices, 1, blocks, n);
-      AddPanned(voice, blocks[0], mix.data() + 2 * done, n);
+      RenderVoices(voices, 1, lanes, n);
+      AddPanned(voice, LaneColumn(lanes, 0), mix.data() + 2 * done, n);
     }
     return mix;
   }

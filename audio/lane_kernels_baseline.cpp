@@ -1,0 +1,3 @@
+// The lane kernels for any processor of the architecture.
+#define VANU_LANE_KERNELS LaneKernelsBaseline
+#include "audio/lane_kernels.inc"
