@@ -77,8 +77,12 @@ double RealTimeFactor(const TVoice& sound, int32_t voices) {
   return double(frames) / OutputRate / cpuSeconds;
 }
 
+// Arguments: the voice count, and 1 to use the baseline lanes even where the
+// processor has AVX2 (the speed on machines without it).
 void BM_MixAudio(benchmark::State& state) {
   const int32_t voices = int32_t(state.range(0));
+  const TLaneKernels* chosen = LaneKernels;
+  if (state.range(1) == 1) LaneKernels = &LaneKernelsBaseline;
   const TVoice sound = FullSound();
   StartVoices(sound, voices);
   std::vector<int32_t> out(size_t(OutputChannels * MaxPassFrames));
@@ -93,9 +97,15 @@ void BM_MixAudio(benchmark::State& state) {
     state.counters["ratio_vs_one_voice"] = thisFactor / RealTimeFactor(sound, 1);
   }
   state.SetLabel(LaneKernels == &LaneKernelsAvx2 ? "AVX2 lanes" : "baseline lanes");
+  LaneKernels = chosen;
   Synthesizer.Reset();
 }
-BENCHMARK(BM_MixAudio)->Arg(32)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixAudio)
+    ->Args({32, 0})
+    ->Args({1, 0})
+    ->Args({32, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vanu
