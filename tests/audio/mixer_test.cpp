@@ -197,7 +197,7 @@ uint32_t MixOfEveryVoiceKind() {
     }
     sounds.push_back(sound);
   }
-  // 0, 2, 4 and 13230 frames behind, and the full ring.
+  // The full ring (a delay that truncates to 0 frames, and DelayTime 1), 2, 4 and 13230 frames.
   const float delays[] = {0.00001f, 0.00003f, 0.00005f, 0.15f, 1.0f};
   for (int32_t c = 0; c < 8; ++c) {
     TMixerChannel& channel = Synthesizer.Channels[c];
