@@ -153,7 +153,7 @@ void RenderVoices(TVoice* const* voices, int32_t count, TVoiceLanes& lanes, int3
   assert(count >= 0 && count <= VoiceCount);
   for (int32_t k = 0; k < count; ++k) {
     if (!HasPeriodicSource(*voices[k])) {
-      RenderSource(*voices[k], &lanes.Values[k / LaneWidth][0][k % LaneWidth], n);
+      RenderSource(*voices[k], LaneColumn(lanes, k), n);
     }
   }
   for (int32_t first = 0; first < count; first += LaneWidth) {

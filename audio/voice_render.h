@@ -24,7 +24,7 @@ struct TVoiceLanes {
 };
 
 // Voice slot k's block, one value every LaneWidth.
-inline const int32_t* LaneColumn(const TVoiceLanes& lanes, int32_t k) {
+inline int32_t* LaneColumn(TVoiceLanes& lanes, int32_t k) {
   return &lanes.Values[k / LaneWidth][0][k % LaneWidth];
 }
 
