@@ -8,9 +8,9 @@
 namespace vanu {
 
 void InitApplication() {
-  RegisterComponentClass<TJApplication>(61, "Application");
-  RegisterComponentClass<TAppState>(62, "AppState");
-  RegisterComponentClass<TSetAppState>(63, "SetAppState");
+  RegisterComponentClass<TJApplication>(TClassId::Application);
+  RegisterComponentClass<TAppState>(TClassId::AppState);
+  RegisterComponentClass<TSetAppState>(TClassId::SetAppState);
   // The quit built-in function ends the frame loop after the current frame.
   SetQuitHandler([] {
     if (TheApplication) TheApplication->Terminate = true;

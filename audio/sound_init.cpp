@@ -6,9 +6,9 @@
 namespace vanu {
 
 void InitSoundComponents() {
-  RegisterComponentClass<TSound>(89, "Sound");
-  RegisterComponentClass<TPlaySound>(90, "PlaySound");
-  RegisterComponentClass<TAudioMixer>(91, "AudioMixer");
+  RegisterComponentClass<TSound>(TClassId::Sound);
+  RegisterComponentClass<TPlaySound>(TClassId::PlaySound);
+  RegisterComponentClass<TAudioMixer>(TClassId::AudioMixer);
 }
 
 }  // namespace vanu

@@ -33,7 +33,7 @@ class TBenchPart : public TJComponent {
     AddProperty(list, "Parts", OffsetOf(&Parts), pkComponentList);
   }
 };
-constexpr int BenchPartId = 96;  // a reserved id, free for benchmarks
+constexpr int BenchPartId = FirstTestClassId;
 
 const TJComponentInfo& PartInfo() {
   static const bool registered = [] {

@@ -8,11 +8,11 @@
 namespace vanu {
 
 void InitCommands() {
-  RegisterComponentClass<TRepeat>(55, "Repeat");
-  RegisterComponentClass<TCondition>(56, "Condition");
-  RegisterComponentClass<TKeyPress>(57, "KeyPress");
-  RegisterComponentClass<TRefreshContent>(58, "RefreshContent");
-  RegisterComponentClass<TJTimer>(59, "Timer");
+  RegisterComponentClass<TRepeat>(TClassId::Repeat);
+  RegisterComponentClass<TCondition>(TClassId::Condition);
+  RegisterComponentClass<TKeyPress>(TClassId::KeyPress);
+  RegisterComponentClass<TRefreshContent>(TClassId::RefreshContent);
+  RegisterComponentClass<TJTimer>(TClassId::Timer);
 }
 
 }  // namespace vanu

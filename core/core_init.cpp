@@ -5,6 +5,6 @@
 
 namespace vanu {
 
-void InitCore() { RegisterComponentClass<TLogicalGroup>(0, "LogicalGroup"); }
+void InitCore() { RegisterComponentClass<TLogicalGroup>(TClassId::LogicalGroup); }
 
 }  // namespace vanu

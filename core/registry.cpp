@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/assert.h"
+
 namespace vanu {
 
 namespace {
@@ -29,7 +31,7 @@ const TJComponentInfo* GetInfoByName(const char* name) {
 
 void RegisterComponentInfo(const TJComponentInfo& info) {
   int slot = info.ClassId & 127;
-  if (slot >= ClassIdCount) return;
+  VANU_ASSERT(slot < ClassIdCount);
   // Registering a class again (init run twice) keeps the first registration,
   // which live components and the built descriptor list refer to.
   if (Slots[slot] && *Slots[slot]->Type == *info.Type) return;

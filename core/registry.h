@@ -7,12 +7,11 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "core/class_ids.h"
 #include "core/command.h"
 #include "core/component.h"
 
 namespace vanu {
-
-constexpr int ClassIdCount = 99;  // ids 0..98; the high bit of an id is ignored
 
 using TComponentFactory = TJComponent* (*)();
 
@@ -49,6 +48,12 @@ void RegisterComponentClass(int id, const char* name) {
   info.ClassId = static_cast<uint8_t>(id & 127);
   info.IsCommand = std::is_base_of_v<TCommand, T>;
   RegisterComponentInfo(info);
+}
+
+// Registers T under its id in the class-id table, with the table's name.
+template <class T>
+void RegisterComponentClass(TClassId id) {
+  RegisterComponentClass<T>(static_cast<int>(id), ClassIdName(id));
 }
 
 // Creates a component of a registered class: construction with defaults,

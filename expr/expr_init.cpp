@@ -9,13 +9,13 @@
 namespace vanu {
 
 void InitExpressions() {
-  RegisterComponentClass<TJExpression>(64, "Expression");
-#define VANU_REGISTER_INSTRUCTION(cls, id, name) RegisterComponentClass<cls>(id, name);
+  RegisterComponentClass<TJExpression>(TClassId::Expression);
+#define VANU_REGISTER_INSTRUCTION(cls, name) RegisterComponentClass<cls>(TClassId::name);
   VANU_INSTRUCTION_CLASSES(VANU_REGISTER_INSTRUCTION)
 #undef VANU_REGISTER_INSTRUCTION
-  RegisterComponentClass<TDefineVariable>(73, "DefineVariable");
-  RegisterComponentClass<TDefineArray>(86, "DefineArray");
-  RegisterComponentClass<TJLibrary>(87, "Library");
+  RegisterComponentClass<TDefineVariable>(TClassId::DefineVariable);
+  RegisterComponentClass<TDefineArray>(TClassId::DefineArray);
+  RegisterComponentClass<TJLibrary>(TClassId::Library);
 }
 
 }  // namespace vanu

@@ -15,24 +15,24 @@
 
 namespace vanu {
 
-// Every instruction class with its class id and registered name.
+// Every instruction class with its entry in the class-id table.
 #define VANU_INSTRUCTION_CLASSES(X)                  \
-  X(TExpConstantFloat, 65, "ExpConstantFloat")       \
-  X(TExpConstantInt, 66, "ExpConstantInt")           \
-  X(TExpOpBinaryFloat, 67, "ExpOpBinaryFloat")       \
-  X(TExpOpBinaryInt, 68, "ExpOpBinaryInt")           \
-  X(TExpPropValue4, 69, "ExpPropValue4")             \
-  X(TExpPropPtr, 71, "ExpPropPtr")                   \
-  X(TExpJump, 72, "ExpJump")                         \
-  X(TExpFuncCall, 74, "ExpFuncCall")                 \
-  X(TExpArrayRead, 75, "ExpArrayRead")               \
-  X(TExpArrayWrite, 76, "ExpArrayWrite")             \
-  X(TExpStackFrame, 77, "ExpStackFrame")             \
-  X(TExpAccessLocal, 78, "ExpAccessLocal")           \
-  X(TExpReturn, 79, "ExpReturn")                     \
-  X(TExpConvert, 82, "ExpConvert")                   \
-  X(TExpAssign4, 83, "ExpAssign4")                   \
-  X(TExpAssign1, 84, "ExpAssign1")
+  X(TExpConstantFloat, ExpConstantFloat)             \
+  X(TExpConstantInt, ExpConstantInt)                 \
+  X(TExpOpBinaryFloat, ExpOpBinaryFloat)             \
+  X(TExpOpBinaryInt, ExpOpBinaryInt)                 \
+  X(TExpPropValue4, ExpPropValue4)                   \
+  X(TExpPropPtr, ExpPropPtr)                         \
+  X(TExpJump, ExpJump)                               \
+  X(TExpFuncCall, ExpFuncCall)                       \
+  X(TExpArrayRead, ExpArrayRead)                     \
+  X(TExpArrayWrite, ExpArrayWrite)                   \
+  X(TExpStackFrame, ExpStackFrame)                   \
+  X(TExpAccessLocal, ExpAccessLocal)                 \
+  X(TExpReturn, ExpReturn)                           \
+  X(TExpConvert, ExpConvert)                         \
+  X(TExpAssign4, ExpAssign4)                         \
+  X(TExpAssign1, ExpAssign1)
 
 class TExpBase : public TJComponent {
  public:
@@ -190,7 +190,7 @@ class TExpAssign1 : public TExpBase {
 // The exact class registered under each instruction id, null elsewhere.
 constexpr std::array<const std::type_info*, 128> InstructionTypeTable() {
   std::array<const std::type_info*, 128> types{};
-#define VANU_INSTRUCTION_TYPE(cls, id, name) types[id] = &typeid(cls);
+#define VANU_INSTRUCTION_TYPE(cls, name) types[static_cast<int>(TClassId::name)] = &typeid(cls);
   VANU_INSTRUCTION_CLASSES(VANU_INSTRUCTION_TYPE)
 #undef VANU_INSTRUCTION_TYPE
   return types;

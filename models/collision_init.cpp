@@ -5,6 +5,6 @@
 
 namespace vanu {
 
-void InitCollision() { RegisterComponentClass<TDefineCollision>(88, "DefineCollision"); }
+void InitCollision() { RegisterComponentClass<TDefineCollision>(TClassId::DefineCollision); }
 
 }  // namespace vanu

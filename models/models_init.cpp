@@ -7,12 +7,12 @@
 namespace vanu {
 
 void InitModels() {
-  RegisterComponentClass<TModel>(14, "Model");
-  RegisterComponentClass<TSpawnModel>(17, "SpawnModel");
-  RegisterComponentClass<TRemoveModel>(18, "RemoveModel");
-  RegisterComponentClass<TRemoveAllModels>(27, "RemoveAllModels");
-  RegisterComponentClass<TModelState>(35, "ModelState");
-  RegisterComponentClass<TSetModelState>(36, "SetModelState");
+  RegisterComponentClass<TModel>(TClassId::Model);
+  RegisterComponentClass<TSpawnModel>(TClassId::SpawnModel);
+  RegisterComponentClass<TRemoveModel>(TClassId::RemoveModel);
+  RegisterComponentClass<TRemoveAllModels>(TClassId::RemoveAllModels);
+  RegisterComponentClass<TModelState>(TClassId::ModelState);
+  RegisterComponentClass<TSetModelState>(TClassId::SetModelState);
 }
 
 }  // namespace vanu

@@ -6,9 +6,9 @@
 namespace vanu {
 
 void InitAnimators() {
-  RegisterComponentClass<TAnimatorGroup>(37, "AnimatorGroup");
-  RegisterComponentClass<TAnimatorSimple>(38, "AnimatorSimple");
-  RegisterComponentClass<TStartAnimator>(40, "StartAnimator");
+  RegisterComponentClass<TAnimatorGroup>(TClassId::AnimatorGroup);
+  RegisterComponentClass<TAnimatorSimple>(TClassId::AnimatorSimple);
+  RegisterComponentClass<TStartAnimator>(TClassId::StartAnimator);
 }
 
 }  // namespace vanu

@@ -6,8 +6,8 @@
 namespace vanu {
 
 void InitSteering() {
-  RegisterComponentClass<TSteeringController>(94, "SteeringController");
-  RegisterComponentClass<TSteeringBehaviour>(95, "SteeringBehaviour");
+  RegisterComponentClass<TSteeringController>(TClassId::SteeringController);
+  RegisterComponentClass<TSteeringBehaviour>(TClassId::SteeringBehaviour);
 }
 
 }  // namespace vanu

@@ -12,9 +12,9 @@ namespace {
 // The class id of instruction class T, from the instruction table.
 template <class T>
 constexpr int InstructionId() {
-#define VANU_INSTRUCTION_ID(cls, id, name) \
-  if constexpr (std::is_same_v<T, cls>)    \
-    return id;                             \
+#define VANU_INSTRUCTION_ID(cls, name) \
+  if constexpr (std::is_same_v<T, cls>) \
+    return static_cast<int>(TClassId::name); \
   else
   VANU_INSTRUCTION_CLASSES(VANU_INSTRUCTION_ID)
 #undef VANU_INSTRUCTION_ID

@@ -14,7 +14,7 @@
 
 namespace vanu::test {
 
-constexpr int RecordAppId = 96;  // a reserved id, free for tests
+constexpr int RecordAppId = FirstTestClassId + 4;
 
 // Appends the application's current state and pass index to shared logs
 // when executed.

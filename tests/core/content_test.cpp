@@ -11,6 +11,10 @@ namespace {
 
 // Content whose data is one integer; a producer pushes new content objects
 // carrying successive values, or refreshes another content from inside.
+constexpr int TestContentId = FirstTestClassId + 7;
+constexpr int TestProducerId = FirstTestClassId + 8;
+constexpr int TestStateId = FirstTestClassId + 9;
+
 class TTestContent : public TContent {
  public:
   int32_t Data = 0;
@@ -40,7 +44,7 @@ class TTestProducer : public TContentProducer {
     SeenStack = ContentState.ContentStack;
     EXPECT_EQ(content, SeenContent);
     for (int i = 1; i <= Pushes; ++i) {
-      auto* made = static_cast<TTestContent*>(CreateComponent(*GetInfoById(23), nullptr));
+      auto* made = static_cast<TTestContent*>(CreateComponent(*GetInfoById(TestContentId), nullptr));
       made->Data = i * 10;
       stack->Add(made);
     }
@@ -53,13 +57,13 @@ class Content : public ::testing::Test {
  protected:
   void SetUp() override {
     test::RegisterTestComponents();
-    RegisterComponentClass<TTestContent>(23, "TestContent");
-    RegisterComponentClass<TTestProducer>(24, "TestProducer");
-    RegisterComponentClass<TTestState>(25, "TestState");
+    RegisterComponentClass<TTestContent>(TestContentId, "TestContent");
+    RegisterComponentClass<TTestProducer>(TestProducerId, "TestProducer");
+    RegisterComponentClass<TTestState>(TestStateId, "TestState");
   }
   TTestContent* MakeContent(int pushes) {
-    auto* c = static_cast<TTestContent*>(CreateComponent(*GetInfoById(23), nullptr));
-    auto* p = static_cast<TTestProducer*>(CreateComponent(*GetInfoById(24), c->Producers));
+    auto* c = static_cast<TTestContent*>(CreateComponent(*GetInfoById(TestContentId), nullptr));
+    auto* p = static_cast<TTestProducer*>(CreateComponent(*GetInfoById(TestProducerId), c->Producers));
     p->Pushes = pushes;
     return c;
   }
@@ -110,7 +114,7 @@ TEST_F(Content, NestedRefreshRestoresTheOuterState) {
 }
 
 TEST_F(Content, StateUpdateRunsOnUpdateThenUpdatesOnRender) {
-  auto* state = static_cast<TTestState*>(CreateComponent(*GetInfoById(25), nullptr));
+  auto* state = static_cast<TTestState*>(CreateComponent(*GetInfoById(TestStateId), nullptr));
   test::MakeAs<test::TLoggingCommand>(test::LoggingCommandId, state->OnRender)->Tag = 1;
   test::MakeAs<test::TLoggingCommand>(test::LoggingCommandId, state->OnUpdate)->Tag = 2;
   test::MakeAs<test::TLoggingCommand>(test::LoggingCommandId, state->OnEnter)->Tag = 3;

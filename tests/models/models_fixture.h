@@ -10,6 +10,7 @@
 
 #include "app/app_init.h"
 #include "app/application.h"
+#include "core/class_ids.h"
 #include "core/registry.h"
 #include "models/collision.h"
 #include "models/collision_init.h"
@@ -20,7 +21,7 @@
 
 namespace vanu::test {
 
-constexpr int RecordEventId = 23;  // reserved among the model classes, free for tests
+constexpr int RecordEventId = FirstTestClassId + 5;
 
 // Appends (Tag, CurrentModel) to a shared log when executed.
 class TRecordEvent : public TCommand {

@@ -6,16 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "core/class_ids.h"
 #include "core/command.h"
 #include "core/component.h"
 #include "core/content.h"
 
 namespace vanu::test {
 
-constexpr int AllKindsId = 7;
-constexpr int EightStoredId = 10;
-constexpr int NineStoredId = 12;
-constexpr int LoggingCommandId = 21;
+constexpr int AllKindsId = FirstTestClassId;
+constexpr int EightStoredId = FirstTestClassId + 1;
+constexpr int NineStoredId = FirstTestClassId + 2;
+constexpr int LoggingCommandId = FirstTestClassId + 3;
 
 // Every kind in kind order (RefId first), then a run-time value and a
 // property that is not cloned.

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "core/class_ids.h"
 #include "core/command.h"
 #include "core/component.h"
 
 namespace vanu::test {
 
-constexpr int HolderId = 23;  // an id the product leaves reserved
+constexpr int HolderId = FirstTestClassId + 6;
 
 // Holds<T>() on each kind that can hold components: a group reference, a
 // list of commands (an unregistered base) and an inline group.
