@@ -7,14 +7,22 @@ namespace vanu {
 
 namespace {
 TFatalErrorHandler FatalHandler = nullptr;
-}
+TFatalErrorCleanup FatalCleanup = nullptr;
+}  // namespace
 
 void SetFatalErrorHandler(TFatalErrorHandler handler) { FatalHandler = handler; }
+
+void SetFatalErrorCleanup(TFatalErrorCleanup cleanup) { FatalCleanup = cleanup; }
 
 void FatalError(const std::string& message) {
   std::fprintf(stderr, "VANU Error: %s\n", message.c_str());
   std::fflush(stderr);
   if (FatalHandler) FatalHandler(message.c_str());
+  // Taken first: a fatal error inside the cleanup must not run it again.
+  if (TFatalErrorCleanup cleanup = FatalCleanup) {
+    FatalCleanup = nullptr;
+    cleanup();
+  }
   std::exit(1);
 }
 

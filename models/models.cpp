@@ -81,12 +81,26 @@ void RemoveModel(TModels& models, TModel* model) {
   }
 }
 
-void RemoveAllModels(TModels& models) {
+void RemoveAllModels(TModels& models, int32_t category) {
+  const int32_t* running = models.RemoveAllCounts;
+  const int32_t runningLists = models.RemoveAllLists;
   const int32_t lists = models.CategoryLists.Count;
+  // The models of each list this call walks: all of it, or one category.
+  int32_t counts[CategoryCount];
+  for (int32_t c = 0; c < lists; ++c)
+    counts[c] = category < 0 || c == category ? models.CategoryLists.Items[c]->Count : 0;
+  if (!running) {
+    models.RemoveAllCounts = counts;
+    models.RemoveAllLists = lists;
+  }
   for (int32_t c = 0; c < lists; ++c) {
     TModelList* list = models.CategoryLists.Items[c];
-    const int32_t count = list->Count;
-    for (int32_t i = 0; i < count; ++i) RemoveModel(models, list->Items[i]);
+    const int32_t from = running && c < runningLists ? running[c] : 0;
+    for (int32_t i = from; i < counts[c]; ++i) RemoveModel(models, list->Items[i]);
+  }
+  if (!running) {
+    models.RemoveAllCounts = nullptr;
+    models.RemoveAllLists = 0;
   }
 }
 

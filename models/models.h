@@ -27,6 +27,10 @@ class TModels {
   TModelList PendingRemovals{true};
   // Set while the collection is destroyed: removals then run no OnRemove.
   bool Ending = false;
+  // The list lengths at the start of the RemoveAllModels that is running,
+  // null when none runs (see RemoveAllModels).
+  const int32_t* RemoveAllCounts = nullptr;
+  int32_t RemoveAllLists = 0;
 
   TModels() = default;
   TModels(const TModels&) = delete;
@@ -49,9 +53,13 @@ void AddModel(TModels& models, TModel* model);
 // queued, is left alone.
 void RemoveModel(TModels& models, TModel* model);
 
-// RemoveModel for every live model, category by category, each list in
-// order; models spawned meanwhile stay.
-void RemoveAllModels(TModels& models);
+// RemoveModel for every live model (or, with a category of 0 or more, every
+// live model of that category), category by category, each list in order;
+// models spawned meanwhile stay. Called again from an OnRemove while it runs,
+// it removes only the models the running call will not reach (those spawned
+// since it began, and those of lists it does not walk): walking them all
+// again would nest one model's OnRemove inside the next for every model.
+void RemoveAllModels(TModels& models, int32_t category = -1);
 
 // Carries the queued removals out: each model leaves its category list (the
 // others keep their order); templates made live by reference stay alive,
