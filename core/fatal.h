@@ -19,6 +19,11 @@ void SetFatalErrorHandler(TFatalErrorHandler handler);
 using TFatalErrorCleanup = void (*)();
 void SetFatalErrorCleanup(TFatalErrorCleanup cleanup);
 
+// Ends the process as FatalError("out of memory") does, but without
+// allocating: it is the allocation-failure handler InitCore installs, so a
+// failed allocation anywhere ends the game with one clear message.
+[[noreturn]] void OutOfMemory();
+
 // Reports the message through the handler, prints "VANU Error: <message>" to
 // stderr, runs the cleanup and ends the process with exit status 1.
 [[noreturn]] void FatalError(const std::string& message);

@@ -14,6 +14,11 @@ namespace vanu {
 // Category is a byte: there are at most this many category lists.
 inline constexpr int32_t CategoryCount = 256;
 
+// The most models that can be live at once. A model that spawns itself every
+// frame doubles the live models each frame; past this many the game ends
+// with a clear message instead of taking all of the machine's memory.
+inline constexpr int32_t MaxLiveModels = 100000;
+
 class TModels {
  public:
   // List c holds the live models of category c in order of spawning (and
@@ -25,6 +30,8 @@ class TModels {
   // Models whose removal a RemoveModel call still has to start (its
   // children); empty between calls.
   TModelList PendingRemovals{true};
+  // Models in the category lists (those whose removal waits included).
+  int32_t LiveCount = 0;
   // Set while the collection is destroyed: removals then run no OnRemove.
   bool Ending = false;
   // The list lengths at the start of the RemoveAllModels that is running,

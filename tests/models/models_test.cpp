@@ -265,6 +265,17 @@ TEST_F(ModelsTest, RemoveAllModelsFromEveryOnRemoveDoesNotNest) {
   }
 }
 
+// A model that spawns a copy of itself every update doubles the live models
+// each frame; the game ends with a message long before memory runs out.
+TEST_F(ModelsTest, TooManyLiveModelsEndTheGameWithAMessage) {
+  TModel* model = AddTemplate(0);
+  AddSpawn(model, 0, model->OnUpdate);
+  Spawn(model);
+  EXPECT_EXIT(
+      for (int frame = 0; frame < 20; ++frame) Step(),
+      testing::ExitedWithCode(1), "more than 100000 live models");
+}
+
 TEST_F(ModelsTest, RemoveAllModelsEmptiesTheChosenCategoriesAndDestroysTheClones) {
   TModel* templates[3] = {AddTemplate(0), AddTemplate(1), AddTemplate(2)};
   for (int32_t c = 0; c < 3; ++c) {
