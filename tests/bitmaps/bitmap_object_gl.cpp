@@ -133,6 +133,20 @@ TEST_F(BitmapGLTest, NothingProducedLeavesNoImage) {
   EXPECT_EQ(p.Lit(), 0);
 }
 
+// What a material layer calls: its reference may name any component.
+TEST_F(BitmapGLTest, BindBitmapProducesAndBindsBitmapsOnly) {
+  TJBitmap* bitmap = Build("Bitmap: {Producers: [BitmapRect: {}]}");
+  BindBitmap(bitmap);
+  GLint bound = 0;
+  gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_TRUE(bitmap->Valid);
+  EXPECT_EQ(static_cast<GLuint>(bound), bitmap->TextureName);
+  EXPECT_NE(bound, 0);
+  BindBitmap(bitmap->Producers->Get(0));
+  gl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  EXPECT_EQ(bound, 0);
+}
+
 // Cells under a rectangle, zoomed, turned and blurred: every kind of
 // producer, drawn and computed.
 const char* const DrawnBitmap = R"(
