@@ -97,10 +97,12 @@ void TJBitmap::CreateTexture() {
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter.Minification);
 }
 
+// A tree destroyed after OpenGL was unloaded (the tools) has nothing to
+// delete any more.
 void TJBitmap::ReleaseTexture() {
   if (!Valid) return;
   Valid = false;
-  if (TextureName) gl.DeleteTextures(1, &TextureName);
+  if (TextureName && gl.DeleteTextures) gl.DeleteTextures(1, &TextureName);
   TextureName = 0;
 }
 
