@@ -221,6 +221,33 @@ TEST_F(BitmapGLTest, SamePixelsWhateverTheWindowAndTheRenderState) {
   }
 }
 
+// A bitmap first shown while a render target is selected is produced off to
+// the side: the target stays selected and keeps what was drawn into it.
+TEST_F(BitmapGLTest, ProductionInsideARenderTargetLeavesItAlone) {
+  const std::vector<float> reference = Produce(DrawnBitmap).Rgba;
+  GLuint target = 0, colour = 0;
+  gl.GenRenderbuffersEXT(1, &colour);
+  gl.BindRenderbufferEXT(GL_RENDERBUFFER_EXT, colour);
+  gl.RenderbufferStorageEXT(GL_RENDERBUFFER_EXT, GL_RGBA8, 32, 32);
+  gl.GenFramebuffersEXT(1, &target);
+  gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, target);
+  gl.FramebufferRenderbufferEXT(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT, colour);
+  gl.ClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  gl.Clear(GL_COLOR_BUFFER_BIT);
+
+  EXPECT_EQ(Produce(DrawnBitmap).Rgba, reference);
+  GLint bound = 0;
+  gl.GetIntegerv(GL_FRAMEBUFFER_BINDING_EXT, &bound);
+  EXPECT_EQ(static_cast<GLuint>(bound), target);
+  uint8_t pixel[4] = {};
+  gl.ReadPixels(31, 31, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[0], 0);
+  EXPECT_EQ(pixel[1], 255);
+  gl.BindFramebufferEXT(GL_FRAMEBUFFER_EXT, 0);
+  gl.DeleteFramebuffersEXT(1, &target);
+  gl.DeleteRenderbuffersEXT(1, &colour);
+}
+
 std::vector<float> RgbOf(const TPixels& p) {
   std::vector<float> rgb;
   for (size_t i = 0; i < p.Rgba.size(); i += 4) rgb.insert(rgb.end(), &p.Rgba[i], &p.Rgba[i + 3]);
