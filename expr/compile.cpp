@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "expr/code_check.h"
 #include "expr/library.h"
+#include "expr/translate.h"
 
 namespace vanu {
 
@@ -18,7 +19,14 @@ std::string CompileCode(TJComponentList* list, TCompiledCode& out, std::vector<i
     std::string fault = static_cast<const TExpBase*>(c)->Decode(i, out.Instructions[i]);
     if (!fault.empty()) return DescribeFault(*list, i, fault);
   }
-  return CheckCode(out, *list, depths);
+  std::vector<TStackShape> shapes;
+  std::string fault = CheckCode(out, *list, shapes);
+  if (depths) {
+    depths->clear();
+    for (const TStackShape& shape : shapes) depths->push_back(shape.Depth);
+  }
+  if (fault.empty()) TranslateCode(out, shapes);
+  return fault;
 }
 
 const TCompiledCode& RebuildCompiledCode(TJComponentList* list) {
