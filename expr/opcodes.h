@@ -1,8 +1,9 @@
-// The form in which the machine runs a code list: each instruction component
-// decoded once into a flat record with its operands resolved (constant bits,
-// property addresses, absolute jump targets), then checked as a whole before
-// the list first runs (expr/code_check.h). The instruction components stay
-// the project's representation; this is a cache of them.
+// The forms of a code list the machine works from: each instruction
+// component decoded once into a flat record with its operands resolved
+// (constant bits, property addresses, absolute jump targets), checked as a
+// whole before the list first runs (expr/code_check.h), then translated into
+// the steps the machine runs (expr/translate.h). The instruction components
+// stay the project's representation; these are a cache of them.
 #pragma once
 
 #include <cstdint>
@@ -147,11 +148,14 @@ enum TStepOp : uint8_t {
 #undef VANU_STEP_ENUM
   StepOpCount
 };
+extern const char* const StepNames[];
 
 // The step arithmetic and compare-and-jump instructions become, in the
 // order of their opcodes.
 static_assert(stDivI - stAddF == opDivI - opAddF && stIntToFloat - stFloatToInt == 1);
 static_assert(stJumpIfEqualI - stJumpIfLessF == opJumpIfEqualI - opJumpIfLessF);
+
+inline bool IsJumpStep(TStepOp op) { return op >= stJump && op <= stJumpIfEqualI; }
 
 // Flags of stReturn.
 inline constexpr uint8_t ReturnPushesResult = 1;  // copies A to Dst
