@@ -100,6 +100,7 @@ class TTranslator {
   void Store(const TInstruction& in);
   void Return(const TInstruction& in, const TStackShape& shape);
   void JumpTo(TStepOp op, int32_t instruction, const void* a = nullptr, const void* b = nullptr);
+  void RotateLoops();
 
   TCompiledCode& Code;
   const std::vector<TStackShape>& Shapes;
@@ -240,6 +241,31 @@ void TTranslator::Run() {
     fallsIn = FallsThrough(code[i].Op);
   }
   for (const auto& [step, instruction] : Jumps) Code.Steps[step].Target = Labels[instruction];
+  RotateLoops();
+}
+
+// The compare-and-jump that holds exactly when `op` does not, NaN operands
+// included.
+TStepOp Inverse(TStepOp op) {
+  static constexpr int8_t Inverses[] = {3, 2, 1, 0, 5, 4};  // < >= , > <= , != ==
+  const int offset = (op - stJumpIfLessF) % 6;
+  return static_cast<TStepOp>(op - offset + Inverses[offset]);
+}
+
+// A loop's closing jump goes back to the test at its top, which leaves the
+// loop by jumping to just after that closing jump. The closing jump becomes
+// the inverse test, jumping into the body: one step less per pass.
+void TTranslator::RotateLoops() {
+  for (size_t j = 0; j < Code.Steps.size(); ++j) {
+    TStep& closing = Code.Steps[j];
+    if (closing.Op != stJump) continue;
+    const TStep& test = Code.Steps[closing.Target];
+    if (test.Op == stJump || !IsJumpStep(test.Op) || size_t(test.Target) != j + 1) continue;
+    const int32_t body = closing.Target + 1;
+    closing = test;
+    closing.Op = Inverse(test.Op);
+    closing.Target = body;
+  }
 }
 
 void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
