@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -57,8 +58,11 @@ double SecondsFor(Body body) {
 // Nanoseconds per unit of `program` in bench/expr_bench.lua run by
 // `interpreter`, or 0 when it cannot be run.
 double ScriptNanoseconds(const std::string& interpreter, const std::string& program, long units) {
-  std::string script = __FILE__;
-  script = script.substr(0, script.find_last_of('/') + 1) + "expr_bench.lua";
+  // A relative __FILE__ (the compiler cache passes relative paths) is
+  // relative to where the benchmark was compiled: its own folder.
+  std::filesystem::path source = __FILE__;
+  if (source.is_relative()) source = std::filesystem::read_symlink("/proc/self/exe").parent_path() / source;
+  const std::string script = (source.parent_path() / "expr_bench.lua").string();
   const std::string command =
       interpreter + " '" + script + "' " + program + " " + std::to_string(units) + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
