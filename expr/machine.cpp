@@ -76,13 +76,17 @@ const TCell& CellOf(const void* p) { return *static_cast<const TCell*>(p); }
 // lies inside ValueStack, every store goes to storage wide enough, and the
 // run ends at a return. Dispatch is threaded (each step jumps straight to
 // the next one's code) where the compiler has labels as values, and a
-// switch in a loop elsewhere; the steps' code is written once for both.
+// switch in a loop elsewhere (or with VANU_SWITCH_DISPATCH defined); the
+// steps' code is written once for both.
+#if defined(__GNUC__) && !defined(VANU_SWITCH_DISPATCH)
+#define VANU_THREADED_DISPATCH
+#endif
 void ExecuteCompiledCode(const TCompiledCode& code) {
   TCell* const stack = ExpressionMachine.ValueStack;
   const TStep* const first = code.Steps.data();
   const TStep* s = first;
   stack[0].U = StopMarker;
-#if defined(__GNUC__)
+#ifdef VANU_THREADED_DISPATCH
   static const void* const labels[] = {
 #define VANU_STEP_LABEL(name) &&step##name,
       VANU_STEPS(VANU_STEP_LABEL)
@@ -223,7 +227,7 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
     ExpressionMachine.StackTop = s->Target;
     return;
   }
-#if !defined(__GNUC__)
+#ifndef VANU_THREADED_DISPATCH
   default:
     VANU_UNREACHABLE();
   }
