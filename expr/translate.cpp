@@ -220,6 +220,8 @@ void TTranslator::Run() {
   const auto& code = Code.Instructions;
   const int32_t count = static_cast<int32_t>(code.size());
   Code.Constants.reserve(code.size());
+  Code.Steps.reserve(code.size());  // usually fewer steps than instructions
+  Stack.reserve(64);
   for (int32_t i = 0; i < count; ++i)
     if (Shapes[i].Depth >= 0 && IsJump(code[i].Op)) IsTarget[code[i].A] = true;
   // Cell 0 holds the stop marker, which the machine writes.
