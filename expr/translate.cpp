@@ -232,9 +232,10 @@ void TTranslator::Run() {
     const TStackShape& shape = Shapes[i];
     if (shape.Depth < 0) continue;
     if (IsTarget[i] || !fallsIn) {
-      if (fallsIn) MaterializeAll();
-      // Every path arrives with its values in their cells.
-      Stack.assign(shape.Depth, TEntry{});
+      // Every path arrives with its values in their cells. Jumps and returns
+      // leave them so, which makes this cost only the change of depth.
+      MaterializeAll();
+      Stack.resize(shape.Depth);
       Settled = shape.Depth;
     }
     VANU_ASSERT(Depth() == shape.Depth);
