@@ -9,10 +9,11 @@
 // cell before anything could change what it reads, and at every jump and
 // jump target, so that all paths meet with their values in their cells.
 //
-// Locals, saved frame bases and the stack depth after a run are exactly what
-// the instructions leave; cells that only held a value on its way to an
-// operation may hold other leftovers (code reads a local only after storing
-// to it, and compiled code always does).
+// Everything code can observe is as the instructions define it: storage,
+// results, locals, saved frame bases, the depth left after a run. Only cells
+// that held a value on its way to an operation may keep another leftover,
+// which a later frame's local shows if code reads it before storing to it
+// (the expression compiler stores every local before reading it).
 #pragma once
 
 #include <vector>
