@@ -71,9 +71,10 @@ class TProgramMaker {
       : Rng(seed), K(k), V(v), Arrays(arrays) {}
 
   TCode Program() {
-    TCode code{[this](TCodeBuilder& c) { c.Frame(LocalCount); }};
+    TCode code{[](TCodeBuilder& c) { c.Frame(LocalCount); }};
     for (int32_t i = 0; i < ValueLocals; ++i) code = code + Leaf() + One([i](TCodeBuilder& c) { c.Store(i); });
-    code = code + One([this](TCodeBuilder& c) { c.Ptr(AnyWord()); }) + One([](TCodeBuilder& c) { c.Store(AddressLocal); });
+    const TJPropertyRef target = AnyWord();
+    code = code + One([target](TCodeBuilder& c) { c.Ptr(target); }) + One([](TCodeBuilder& c) { c.Store(AddressLocal); });
     const int statements = 1 + Pick(6);
     for (int i = 0; i < statements; ++i) code = code + Statement(2);
     if (Pick(2)) return code + One([](TCodeBuilder& c) { c.Return(true, false); });
