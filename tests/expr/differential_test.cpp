@@ -11,7 +11,7 @@
 #include "expr/dump_code.h"
 #include "expr/differential.h"
 #include "expr/expr_fixture.h"
-#include "player/init_subsystems.h"
+#include "runtime/init_subsystems.h"
 
 namespace vanu::test {
 namespace {
