@@ -48,8 +48,9 @@ int Failed(std::ostream& err, const std::string& message) {
 }
 
 bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::ostream& err) {
-  if (ReadFileBytes(path, bytes)) return true;
-  Failed(err, path + ": cannot read the file");
+  std::string why;
+  if (ReadFileBytes(path, bytes, why)) return true;
+  Failed(err, path + ": cannot read the file: it " + why);
   return false;
 }
 
