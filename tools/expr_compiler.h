@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "core/component.h"
+#include "tools/expr_emitter.h"
 #include "tools/expr_syntax.h"
 
 namespace vanu {
 
 // The component carrying a project name; null when none does.
 using TComponentLookup = std::function<TJComponent*(const std::string& name)>;
-
-// The project block counts a list's elements in 16 bits.
-inline constexpr int32_t MaxCodeLength = 65535;
 
 // The functions defined in a project's libraries. Nothing runs a library's
 // code as a whole: its functions are inlined wherever code calls them.
