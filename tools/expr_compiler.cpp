@@ -49,7 +49,7 @@ bool TCodeLibrary::AddSource(const std::string& source, int32_t& number, TCodeEr
   }
 }
 
-bool TCodeLibrary::CheckSource(int32_t number, const TComponentLookup& components, TCodeError& error) const {
+bool TCodeLibrary::CheckSource(int32_t number, const TComponentLookup& components, TCodeError& error) {
   const TCodeNames names{components, [this](const std::string& name) { return Find(name); }};
   TJComponentList scratch;
   for (const auto& f : Sources[number].Functions) {
@@ -62,6 +62,7 @@ bool TCodeLibrary::CheckSource(int32_t number, const TComponentLookup& component
     } catch (const TCodeTooLong&) {
       error = {f->Position, TooLong("'" + f->Name + "'")};
     }
+    Checked += scratch.Count;
     Empty(&scratch);
     if (!checked) return false;
   }

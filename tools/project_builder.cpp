@@ -24,6 +24,11 @@ namespace vanu {
 
 namespace {
 
+// Instructions all code of a project may compile to, library functions
+// counted at every call and once more for their check. A generous bound on
+// time and memory: a code list holds at most 65535.
+constexpr int64_t MaxProjectInstructions = 1000000;
+
 // Thrown with the complete message; caught by BuildProjectTree.
 struct TTextError {
   std::string Message;
@@ -160,6 +165,7 @@ class TProjectBuilder {
   void CheckRefId(const TSite& site, const YAML::Node& node, int32_t id);
   void Resolve(const TPendingReference& reference) const;
   void CompileSources() const;
+  void CountInstructions(const TPendingReference& code, int64_t total) const;
   [[noreturn]] void FailInCode(const TPendingReference& code, const TCodeError& error) const;
   const TNamed& Lookup(const TSite& site, const YAML::Node& node, const std::string& name) const;
 };
@@ -451,13 +457,28 @@ void TProjectBuilder::CompileSources() const {
     if (!library.AddSource(code.Value.Scalar(), number, error)) FailInCode(code, error);
     libraries.push_back({&code, number});
   }
-  for (auto [code, number] : libraries)
+  for (auto [code, number] : libraries) {
     if (!library.CheckSource(number, lookup, error)) FailInCode(*code, error);
+    CountInstructions(*code, library.CheckedLength());
+  }
+  int64_t compiled = 0;
   for (const TPendingReference& code : Sources) {
     if (isLibrary(code)) continue;
     auto* list = *static_cast<TJComponentList**>(PropertyAddress(code.Site.Component, code.Site.Property));
     if (!CompileExpressionSource(code.Value.Scalar(), lookup, &library, list, error)) FailInCode(code, error);
+    compiled += list->Count;
+    CountInstructions(code, library.CheckedLength() + compiled);
   }
+}
+
+// Each list is held to 65535 instructions as it grows; this holds the whole
+// project, where every call inlines a function once more, and the checks of
+// the library functions, to a budget.
+void TProjectBuilder::CountInstructions(const TPendingReference& code, int64_t total) const {
+  if (total > MaxProjectInstructions)
+    Fail(code.Value.Mark(), SiteName(code.Site) + ": the project's code compiles to more than " +
+                                std::to_string(MaxProjectInstructions) +
+                                " instructions in all by here (a function counts at every call)");
 }
 
 // The position inside the source text, mapped to the file's.

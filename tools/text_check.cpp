@@ -80,21 +80,26 @@ class TEventCheck : public YAML::EventHandler {
       throw FaultAt(mark, "a second document starts here; project text holds one document (one root component)");
   }
   void OnDocumentEnd() override {}
-  void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { Finished(anchor, 1); }
-  void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor, const std::string&) override {
+  void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { Finished(anchor, {1, 0}); }
+  void OnScalar(const YAML::Mark& mark, const std::string& tag, YAML::anchor_t anchor,
+                const std::string& value) override {
     const size_t at = static_cast<size_t>(mark.pos);
     if (tag == "!" && at < Text.size() && (Text[at] == '"' || Text[at] == '\'') && !QuoteCloses(Text, at))
       throw FaultAt(mark, "this quoted text is never closed: the file ends inside it");
-    Finished(anchor, 1);
+    Finished(anchor, {1, static_cast<int64_t>(value.size())});
   }
   void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
-    if (anchor >= Sizes.size() || Sizes[anchor] < 0)
+    if (anchor >= Sizes.size() || Sizes[anchor].Values < 0)
       throw FaultAt(mark, "this alias stands inside the value its anchor names; an alias cannot contain itself");
-    Expanded += Sizes[anchor];
-    if (Expanded > MaxAliasValues)
+    const TSize repeated = Sizes[anchor];
+    Expanded.Values += repeated.Values;
+    Expanded.Bytes += repeated.Bytes;
+    if (Expanded.Values > MaxAliasValues)
       throw FaultAt(mark, "aliases repeat more than " + std::to_string(MaxAliasValues) +
                               " values in all by here; a project text may expand to no more");
-    Finished(0, Sizes[anchor]);
+    if (Expanded.Bytes > MaxAliasBytes)
+      throw FaultAt(mark, "aliases repeat more than 16 MiB of text in all by here; a project text may expand to no more");
+    Finished(0, repeated);
   }
   void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t anchor,
                        YAML::EmitterStyle::value) override {
@@ -107,34 +112,42 @@ class TEventCheck : public YAML::EventHandler {
   void OnMapEnd() override { Ended(); }
 
  private:
+  // What a value stands for with its aliases expanded.
+  struct TSize {
+    int64_t Values = 0;
+    int64_t Bytes = 0;  // of its scalars
+  };
   struct TOpen {
     YAML::anchor_t Anchor;
-    int64_t Size;  // values so far, itself included
+    TSize Size;  // so far, itself included
   };
   const std::string& Text;
   int32_t Documents = 0;
-  int64_t Expanded = 0;
-  std::vector<int64_t> Sizes;  // by anchor: values it stands for; -1 while it is being read
-  std::vector<TOpen> Open;     // maps and sequences being read, outermost first
+  TSize Expanded;           // what aliases have added
+  std::vector<TSize> Sizes; // by anchor; Values -1 while it is being read
+  std::vector<TOpen> Open;  // maps and sequences being read, outermost first
 
   void Started(YAML::anchor_t anchor) {
     if (anchor) {
-      if (anchor >= Sizes.size()) Sizes.resize(anchor + 1, 0);
-      Sizes[anchor] = -1;
+      if (anchor >= Sizes.size()) Sizes.resize(anchor + 1);
+      Sizes[anchor].Values = -1;
     }
-    Open.push_back({anchor, 1});
+    Open.push_back({anchor, {1, 0}});
   }
   void Ended() {
     const TOpen done = Open.back();
     Open.pop_back();
     Finished(done.Anchor, done.Size);
   }
-  void Finished(YAML::anchor_t anchor, int64_t size) {
+  void Finished(YAML::anchor_t anchor, TSize size) {
     if (anchor) {
-      if (anchor >= Sizes.size()) Sizes.resize(anchor + 1, 0);
+      if (anchor >= Sizes.size()) Sizes.resize(anchor + 1);
       Sizes[anchor] = size;
     }
-    if (!Open.empty()) Open.back().Size += size;
+    if (!Open.empty()) {
+      Open.back().Size.Values += size.Values;
+      Open.back().Size.Bytes += size.Bytes;
+    }
   }
 };
 

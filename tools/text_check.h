@@ -9,11 +9,13 @@
 
 namespace vanu {
 
-// Values (scalars, maps, sequences) that aliases may add to a text in all,
-// counting each alias as the whole value it repeats. An alias is a
-// convenience for repeating a part of a project a few times; this keeps a
-// text of a few lines from standing for more components than memory holds.
+// Values (scalars, maps, sequences) and bytes of scalar text that aliases may
+// add to a text in all, counting each alias as the whole value it repeats.
+// An alias is a convenience for repeating a part of a project a few times;
+// this keeps a text of a few lines from standing for more components, or
+// more code to compile, than time and memory allow.
 inline constexpr int64_t MaxAliasValues = 1000000;
+inline constexpr int64_t MaxAliasBytes = int64_t{16} << 20;
 
 // Where and what the first problem is; line and column count from 1.
 struct TTextFault {

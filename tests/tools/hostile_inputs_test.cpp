@@ -43,6 +43,15 @@ std::string DoublingLibrary(int count) {
   return library;
 }
 
+// `calls` expressions, each inlining a function of about 60,000 instructions.
+std::string ManyLargeCalls(int calls) {
+  std::string sum = "x";
+  for (int i = 0; i < 30000; ++i) sum += " + x";
+  std::string text = CodeProject("V.Value = f0(1);", "float f0(float x) { return " + sum + "; }");
+  for (int i = 1; i < calls; ++i) text += "    - Expression: {Code: \"V.Value = f0(1);\"}\n";
+  return text;
+}
+
 // Anchors each nesting `step` groups around the one before: through
 // aliases the last reaches 2 + step * anchors components deep, the root
 // included, in a short text.
@@ -69,6 +78,13 @@ std::string Laughs(int levels) {
   return text;
 }
 
+// One quoted text of `bytes` bytes, repeated by `aliases` aliases.
+std::string RepeatedText(size_t bytes, int aliases) {
+  std::string text = "Application:\n  Caption: &c \"" + std::string(bytes, 'x') + "\"\n  OnBegin:\n";
+  for (int i = 0; i < aliases; ++i) text += "    - Expression: {Code: *c}\n";
+  return text;
+}
+
 std::string Nested(int levels) {
   std::string text = "{}";
   for (int i = 0; i < levels; ++i) text = "{Commands: [{LogicalGroup: " + text + "}]}";
@@ -90,6 +106,8 @@ TEST(HostileInputs, ProjectTextAndCode) {
        "2:47: this alias stands inside the value its anchor names; an alias cannot contain itself"},
       {"aliases expanding exponentially", Laughs(30), 1,
        "14:45: aliases repeat more than 1000000 values in all by here"},
+      {"a long text repeated by aliases", RepeatedText(1 << 20, 17), 1,
+       "20:26: aliases repeat more than 16 MiB of text in all by here"},
       {"20,000 terms", CodeProject(Chain("+", 20000)), 0, ""},
       {"20,000 && terms", CodeProject(Chain("&&", 20000)), 0, ""},
       {"5,000 comparisons and remainders", CodeProject(Chain("<", 2500) + Chain("%", 2500)), 0, ""},
@@ -97,15 +115,17 @@ TEST(HostileInputs, ProjectTextAndCode) {
        "6:11: Expression.Code: the code compiles to more than 65535 instructions; a code list holds at most 65535"},
       {"functions doubling their callee", CodeProject("V.Value = f39(1);", DoublingLibrary(40)), 1,
        "6:582: Library.Code: 'f13' compiles to more than 65535 instructions"},
+      {"a large function called often", ManyLargeCalls(20), 1,
+       "24:26: Expression.Code: the project's code compiles to more than 1000000 instructions in all by here"},
       {"1024 components deep through aliases", DeepThroughAliases(73, 14), 0, ""},
       {"1025 components deep through aliases", DeepThroughAliases(93, 11), 1,
        "3:7: components nest more than 1024 deep here; the player reads no deeper"},
       // Bad text that used to build.
-      {"unclosed quote at the end", "LogicalGroup:\n  Comment: \"unfinished\n", 1,
+      {"unclosed quote at the end", "Application:\n  Caption: \"unfinished\n", 1,
        "2:12: this quoted text is never closed: the file ends inside it"},
       {"second document", "LogicalGroup: {}\n---\nLogicalGroup: {}\n", 1,
        "2:1: a second document starts here; project text holds one document"},
-      {"invalid UTF-8", "LogicalGroup:\n  Comment: \"caf\xE9\"\n", 1,
+      {"invalid UTF-8", "Application:\n  Caption: \"caf\xE9\"\n", 1,
        "2:16: byte 0xE9 is not UTF-8; project text is UTF-8 throughout"},
       {"boolean as binary data", "Sound: {SampleData: true}\n", 1,
        "1:21: Sound.SampleData: expected base64 text, or {File: path} naming a file beside the project, got the "
