@@ -69,6 +69,20 @@ bool Replace(const std::string& path, const std::vector<uint8_t>& bytes, mode_t 
   return done;
 }
 
+// Where a path leads through symbolic links, a link to nothing yet
+// included: the output is the file a link names, and the link stays.
+std::string FollowLinks(const std::string& path) {
+  namespace fs = std::filesystem;
+  fs::path current = path;
+  std::error_code error;
+  for (int hops = 0; hops < 40 && fs::is_symlink(current, error); ++hops) {
+    const fs::path next = fs::read_symlink(current, error);
+    if (error) break;
+    current = next.is_absolute() ? next : current.parent_path() / next;
+  }
+  return current.string();
+}
+
 // A replaced file keeps its mode; a new one gets the usual mode less the
 // process's umask. Either is made runnable when `executable`.
 mode_t FileMode(const struct stat* existing, bool executable) {
@@ -82,10 +96,7 @@ mode_t FileMode(const struct stat* existing, bool executable) {
 
 bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes, bool executable,
                      std::string& error) {
-  // Through a symbolic link the file it leads to is the output.
-  std::error_code failure;
-  const std::filesystem::path target = std::filesystem::weakly_canonical(path, failure);
-  const std::string real = failure ? path : target.string();
+  const std::string real = FollowLinks(path);
   struct stat info {};
   const bool exists = stat(real.c_str(), &info) == 0;
   std::string reason;

@@ -204,6 +204,10 @@ TEST(HostileInputs, Outputs) {
   EXPECT_EQ(build(dir + "/link.dat").Status, 0);
   EXPECT_TRUE(fs::is_symlink(dir + "/link.dat"));
   EXPECT_EQ(test::ReadTextFile(dir + "/target.dat"), expected);
+  fs::create_symlink("new.dat", dir + "/dangling.dat");  // relative, to a file not there yet
+  EXPECT_EQ(build(dir + "/dangling.dat").Status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir + "/dangling.dat"));
+  EXPECT_EQ(test::ReadTextFile(dir + "/new.dat"), expected);
 
   const test::TToolRun full = build("/dev/full");
   EXPECT_EQ(full.Status, 1);
