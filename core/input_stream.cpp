@@ -1,21 +1,22 @@
 #include "core/input_stream.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 namespace vanu {
 
 namespace {
 
 // Why a path that is no regular file cannot be read whole.
-std::string NotAFile(mode_t mode) {
-  if (S_ISDIR(mode)) return "is a directory, not a file";
-  if (S_ISFIFO(mode)) return "is a named pipe, not a regular file: only a file of known size is read";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device, not a regular file: only a file of known size is read";
+std::string NotAFile(std::filesystem::file_type type) {
+  using std::filesystem::file_type;
+  if (type == file_type::directory) return "is a directory, not a file";
+  if (type == file_type::fifo) return "is a named pipe, not a regular file: only a file of known size is read";
+  if (type == file_type::character || type == file_type::block)
+    return "is a device, not a regular file: only a file of known size is read";
   return "is not a regular file";
 }
 
@@ -25,60 +26,50 @@ std::string SizeText(uint64_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-bool ReadOpenFile(int file, std::vector<uint8_t>& bytes, std::string& why, uint64_t limit) {
-  struct stat info {};
-  if (fstat(file, &info) != 0) {
-    why = std::string("cannot be read: ") + std::strerror(errno);
+}  // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why, uint64_t limit) {
+  namespace fs = std::filesystem;
+  bytes.clear();
+  why.clear();
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) {
+    why = "does not exist";
     return false;
   }
-  if (!S_ISREG(info.st_mode)) {
-    why = NotAFile(info.st_mode);
+  if (error) {
+    why = "cannot be read: " + error.message();
     return false;
   }
-  const uint64_t size = static_cast<uint64_t>(info.st_size);
+  // Kind and size first: a pipe or a device is never opened, a large file never read.
+  if (status.type() != fs::file_type::regular) {
+    why = NotAFile(status.type());
+    return false;
+  }
+  const uintmax_t size = fs::file_size(path, error);
+  if (error) {
+    why = "cannot be read: " + error.message();
+    return false;
+  }
   if (size > limit) {
     why = "is " + std::to_string(size) + " bytes, more than the " + SizeText(limit) + " a file read whole may hold";
     return false;
   }
-  bytes.resize(size);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t got = read(file, bytes.data() + done, bytes.size() - done);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      why = std::string("cannot be read: ") + std::strerror(errno);
-      return false;
-    }
-    if (got == 0) break;  // the file shrank while it was read
-    done += static_cast<size_t>(got);
-  }
-  bytes.resize(done);
-  return true;
-}
-
-}  // namespace
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why, uint64_t limit) {
-  bytes.clear();
-  why.clear();
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) {
-    why = errno == ENOENT ? "does not exist" : std::string("cannot be read: ") + std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    why = NotAFile(info.st_mode);
-    return false;
-  }
-  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (file < 0) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
     why = std::string("cannot be opened: ") + std::strerror(errno);
     return false;
   }
-  const bool done = ReadOpenFile(file, bytes, why, limit);
-  close(file);
-  if (!done) bytes.clear();
-  return done;
+  bytes.resize(size);
+  file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size));
+  if (file.bad()) {
+    bytes.clear();
+    why = "cannot be read";
+    return false;
+  }
+  bytes.resize(static_cast<size_t>(file.gcount()));  // the file shrank while it was read
+  return true;
 }
 
 bool TJInputStream::Read(void* destination, int32_t n) {
