@@ -45,12 +45,13 @@ std::string CodeProject(const std::string& input) {
 
 }  // namespace
 
+// Registers every class once, before the first input.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  vanu::InitSubsystems();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool initialised = [] {
-    vanu::InitSubsystems();
-    return true;
-  }();
-  (void)initialised;
   std::string text(reinterpret_cast<const char*>(data), size);
   if (text.find('\0') != std::string::npos) text = CodeProject(text);
   std::vector<uint8_t> block;
