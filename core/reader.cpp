@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "core/fatal.h"
@@ -320,6 +321,10 @@ bool LooksLikeText(const uint8_t* data, size_t size) {
   return n > 0;
 }
 
+std::string CannotRead(const std::string& path, const std::string& why) {
+  return "could not read the project file \"" + path + "\": it " + why;
+}
+
 TJComponent* ReadOrDie(const uint8_t* data, size_t size, const std::string& source) {
   std::string error;
   TJComponent* root = ReadProjectBlock(data, size, error);
@@ -334,16 +339,23 @@ TJComponent* ReadOrDie(const uint8_t* data, size_t size, const std::string& sour
 
 TJComponent* LoadProject(const TProjectSources& sources) {
   std::vector<uint8_t> bytes;
+  std::string why;
   if (!sources.ProjectFile.empty()) {
-    if (!ReadFileBytes(sources.ProjectFile, bytes) || bytes.empty())
-      FatalError("could not read the project file \"" + sources.ProjectFile + "\"");
+    if (!ReadFileBytes(sources.ProjectFile, bytes, why)) FatalError(CannotRead(sources.ProjectFile, why));
+    if (bytes.empty()) FatalError(CannotRead(sources.ProjectFile, "is empty"));
     return ReadOrDie(bytes.data(), bytes.size(), sources.ProjectFile);
   }
   size_t offset = 0, size = 0;
-  if (ReadFileBytes(sources.ExecutablePath, bytes) && FindAppendedPayload(bytes, offset, size))
+  if (ReadFileBytes(sources.ExecutablePath, bytes, why) && FindAppendedPayload(bytes, offset, size))
     return ReadOrDie(bytes.data() + offset, size, sources.ExecutablePath);
   const std::string& loose = sources.LooseFile;
-  if (ReadFileBytes(loose, bytes) && !bytes.empty()) return ReadOrDie(bytes.data(), bytes.size(), loose);
+  if (ReadFileBytes(loose, bytes, why)) {
+    if (bytes.empty()) FatalError(CannotRead(loose, "is empty"));
+    return ReadOrDie(bytes.data(), bytes.size(), loose);
+  }
+  // A loose file that is there but cannot be read (a directory, too large) says so.
+  std::error_code missing;
+  if (std::filesystem::exists(loose, missing)) FatalError(CannotRead(loose, why));
   FatalError("no project found: no project file was named on the command line, \"" +
              sources.ExecutablePath + "\" carries no appended project, and \"" + loose +
              "\" does not exist");

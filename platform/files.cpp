@@ -18,7 +18,8 @@ std::string ExecutableDirectoryPath(const char* fileName) {
 }
 
 bool ReadWholeFile(const char* name, bool relativeToExecutable, std::vector<uint8_t>& contents) {
-  return ReadFileBytes(relativeToExecutable ? ExecutableDirectoryPath(name) : std::string(name), contents);
+  std::string why;
+  return ReadFileBytes(relativeToExecutable ? ExecutableDirectoryPath(name) : std::string(name), contents, why);
 }
 
 }  // namespace vanu

@@ -193,7 +193,8 @@ std::string ExecutableDirectoryPath(const char* fileName);
 
 // Reads a regular file whole, by a path of its own or relative to the
 // executable's directory. False, and contents empty, when it cannot be
-// opened or read.
+// opened or read, or is no regular file of at most MaxFileBytes
+// (core/input_stream.h).
 bool ReadWholeFile(const char* name, bool relativeToExecutable, std::vector<uint8_t>& contents);
 
 // ---- Fonts ------------------------------------------------------------------

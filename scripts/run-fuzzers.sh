@@ -13,7 +13,8 @@ for t in "${targets[@]}"; do
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   echo "fuzzing $name for ${seconds}s"
-  "$t" -max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$build/" "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1 || {
+  # -timeout: an input that runs away is a finding, and must not hold up the run.
+  "$t" -max_total_time="$seconds" -timeout=25 -print_final_stats=0 -artifact_prefix="$build/" "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1 || {
     tail -n 60 "$build/$name.log"
     echo "fuzzer $name found a problem" >&2
     exit 1

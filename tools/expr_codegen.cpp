@@ -160,11 +160,16 @@ class TGenerator {
 
   // ---- Expressions --------------------------------------------------------
   std::optional<TConstant> Fold(const TExpr& e) const;
+  std::optional<TConstant> FoldStep(const TConstant& left, TBinaryOp op, const TExpr& right) const;
   TValueType TypeOf(const TExpr& e) const;
+  TValueType ChainType(const TExpr& chain, size_t count) const;
   void RequireInt(const TExpr& e, const std::string& what) const;
+  void PushConstant(const TConstant& c, TValueType want);
   void EmitValue(const TExpr& e, TValueType want);
   TValueType EmitNatural(const TExpr& e);
+  void EmitChain(const TExpr& chain, size_t count, TValueType want);
   void Materialize(const TExpr& e, TValueType want);
+  void TruthValue(int32_t isFalse, TValueType want);
   void Branch(const TExpr& e, bool jumpIfTrue, int32_t label);
   TEmitter Operand(const TExpr& e, TValueType type, bool reused);
   void Combine(TBinaryOp op, TValueType type, const TEmitter& left, const TEmitter& right);
@@ -317,16 +322,20 @@ std::optional<TConstant> TGenerator::Fold(const TExpr& e) const {
       return std::nullopt;
     case TExprKind::And:
     case TExprKind::Or: {
-      auto a = Fold(*ops[0]), b = Fold(*ops[1]);
-      if (!a || !b) return std::nullopt;
-      const bool value = e.Kind == TExprKind::And ? IsTrue(*a) && IsTrue(*b) : IsTrue(*a) || IsTrue(*b);
+      // && holds when every operand does, || when any does.
+      const bool isAnd = e.Kind == TExprKind::And;
+      bool value = isAnd;
+      for (const auto& op : ops) {
+        const std::optional<TConstant> c = Fold(*op);
+        if (!c) return std::nullopt;
+        value = isAnd ? value && IsTrue(*c) : value || IsTrue(*c);
+      }
       return IntConstant(value ? 1 : 0);
     }
     case TExprKind::Binary: {
-      auto a = Fold(*ops[0]), b = Fold(*ops[1]);
-      if (!a || !b) return std::nullopt;
-      const TValueType type = Promote(a->Type, b->Type);
-      return FoldBinary(e.Op, *ConvertConstant(*a, type), *ConvertConstant(*b, type));
+      std::optional<TConstant> value = Fold(*ops[0]);
+      for (size_t i = 1; value && i < ops.size(); ++i) value = FoldStep(*value, e.Ops[i - 1], *ops[i]);
+      return value;
     }
     case TExprKind::Conditional: {
       auto c = Fold(*ops[0]), a = Fold(*ops[1]), b = Fold(*ops[2]);
@@ -341,6 +350,22 @@ std::optional<TConstant> TGenerator::Fold(const TExpr& e) const {
     default:
       return std::nullopt;
   }
+}
+
+// left op right, when right is constant too and the machine's answer is known.
+std::optional<TConstant> TGenerator::FoldStep(const TConstant& left, TBinaryOp op, const TExpr& right) const {
+  const std::optional<TConstant> b = Fold(right);
+  if (!b) return std::nullopt;
+  const TValueType type = Promote(left.Type, b->Type);
+  return FoldBinary(op, *ConvertConstant(left, type), *ConvertConstant(*b, type));
+}
+
+// The type of the chain's first `count` operands combined; comparisons give ints.
+TValueType TGenerator::ChainType(const TExpr& chain, size_t count) const {
+  TValueType type = TypeOf(*chain.Operands[0]);
+  for (size_t i = 1; i < count; ++i)
+    type = IsComparison(chain.Ops[i - 1]) ? TValueType::Int : Promote(type, TypeOf(*chain.Operands[i]));
+  return type;
 }
 
 TValueType TGenerator::TypeOf(const TExpr& e) const {
@@ -364,8 +389,7 @@ TValueType TGenerator::TypeOf(const TExpr& e) const {
     case TExprKind::Negate:
       return TypeOf(*ops[0]);
     case TExprKind::Binary:
-      if (IsComparison(e.Op)) return TValueType::Int;
-      return Promote(TypeOf(*ops[0]), TypeOf(*ops[1]));
+      return ChainType(e, ops.size());
     case TExprKind::Conditional:
       return Promote(TypeOf(*ops[1]), TypeOf(*ops[2]));
     default:  // !, && and || give 1 or 0
@@ -380,19 +404,23 @@ void TGenerator::RequireInt(const TExpr& e, const std::string& what) const {
     Fail(e.Position, what + " must be an int, got a float; write int(...) to truncate it");
 }
 
+void TGenerator::PushConstant(const TConstant& c, TValueType want) {
+  if (std::optional<TConstant> converted = ConvertConstant(c, want)) {
+    Out.Push(*converted);
+    return;
+  }
+  Out.Push(c);
+  Out.Convert(c.Type, want);
+}
+
 // Emits e as a value of type `want`, converting where the types differ.
 void TGenerator::EmitValue(const TExpr& e, TValueType want) {
   if (std::optional<TConstant> c = Fold(e)) {
-    if (std::optional<TConstant> converted = ConvertConstant(*c, want)) {
-      Out.Push(*converted);
-    } else {
-      Out.Push(*c);
-      Out.Convert(c->Type, want);
-    }
+    PushConstant(*c, want);
     return;
   }
   const bool isTruth = e.Kind == TExprKind::Not || e.Kind == TExprKind::And || e.Kind == TExprKind::Or ||
-                       (e.Kind == TExprKind::Binary && IsComparison(e.Op));
+                       (e.Kind == TExprKind::Binary && IsComparison(e.Ops.back()));
   if (isTruth) {
     Materialize(e, want);
     return;
@@ -421,13 +449,9 @@ TValueType TGenerator::EmitNatural(const TExpr& e) {
       Out.Push(Constant(type, -1));
       Out.Arithmetic(type, TArithmetic::Multiply);
       break;
-    case TExprKind::Binary: {
-      const bool reused = e.Op == TBinaryOp::Remainder;
-      TEmitter left = Operand(*ops[0], type, reused);
-      TEmitter right = Operand(*ops[1], type, reused);
-      Combine(e.Op, type, left, right);
+    case TExprKind::Binary:
+      EmitChain(e, ops.size(), type);
       break;
-    }
     case TExprKind::Conditional: {
       const int32_t otherwise = Out.NewLabel(), end = Out.NewLabel();
       Branch(*ops[0], false, otherwise);
@@ -446,10 +470,83 @@ TValueType TGenerator::EmitNatural(const TExpr& e) {
   return type;
 }
 
+// The value of the chain's first `count` operands, combined left to right,
+// as `want`. The longest leading part that folds is one constant; each step
+// after it combines the value so far with the next operand, converted to
+// the type of the step as a tree of pairs would convert it. A loop, however
+// long the chain: no recursion follows its length.
+void TGenerator::EmitChain(const TExpr& chain, size_t count, TValueType want) {
+  const auto& ops = chain.Operands;
+  size_t next = 1;
+  std::optional<TConstant> constant = Fold(*ops[0]);
+  for (; constant && next < count; ++next) {
+    const std::optional<TConstant> step = FoldStep(*constant, chain.Ops[next - 1], *ops[next]);
+    if (!step) break;
+    constant = step;
+  }
+  // Until the first step the value so far is not emitted: it is the
+  // constant, or the first operand.
+  bool emitted = false;
+  TValueType type = constant ? constant->Type : TypeOf(*ops[0]);
+  const auto emitLeft = [&](TValueType as) {
+    if (emitted)
+      Out.Convert(type, as);
+    else if (constant)
+      PushConstant(*constant, as);
+    else
+      EmitValue(*ops[0], as);
+  };
+  for (; next < count; ++next) {
+    const int32_t mark = NextLocal;
+    const TBinaryOp op = chain.Ops[next - 1];
+    const TExpr& right = *ops[next];
+    const TValueType stepType = Promote(type, TypeOf(right));
+    if (IsComparison(op)) {
+      // The truth value is made in the type the next step combines it in.
+      const TValueType result = next + 1 < count ? Promote(TValueType::Int, TypeOf(*ops[next + 1])) : want;
+      emitLeft(stepType);
+      EmitValue(right, stepType);
+      const int32_t isFalse = Out.NewLabel();
+      Out.JumpTo(static_cast<uint8_t>(Inverse(op)), stepType == TValueType::Int, isFalse);
+      TruthValue(isFalse, result);
+      type = result;
+    } else if (op == TBinaryOp::Remainder) {
+      // Reads the value so far twice: from a temporary unless it is simple.
+      TEmitter left;
+      if (!emitted && constant) {
+        left = [this, c = *constant, stepType] { PushConstant(c, stepType); };
+      } else if (!emitted) {
+        left = Operand(*ops[0], stepType, true);
+      } else {
+        Out.Convert(type, stepType);
+        const int32_t temporary = AllocateLocal();
+        Out.StoreLocal(temporary);
+        left = [this, temporary] { Out.LoadLocal(temporary); };
+      }
+      Combine(op, stepType, left, Operand(right, stepType, true));
+      type = stepType;
+    } else {
+      emitLeft(stepType);
+      EmitValue(right, stepType);
+      Out.Arithmetic(stepType, ArithmeticOf(op));
+      type = stepType;
+    }
+    emitted = true;
+    NextLocal = mark;
+  }
+  emitLeft(want);
+}
+
 // A truth value as 1 or 0 of type `want`.
 void TGenerator::Materialize(const TExpr& e, TValueType want) {
-  const int32_t isFalse = Out.NewLabel(), end = Out.NewLabel();
+  const int32_t isFalse = Out.NewLabel();
   Branch(e, false, isFalse);
+  TruthValue(isFalse, want);
+}
+
+// 1 of type `want` here, 0 where code jumps to `isFalse`.
+void TGenerator::TruthValue(int32_t isFalse, TValueType want) {
+  const int32_t end = Out.NewLabel();
   Out.Push(Constant(want, 1));
   Out.Jump(end);
   Out.Place(isFalse);
@@ -473,21 +570,22 @@ void TGenerator::Branch(const TExpr& e, bool jumpIfTrue, int32_t label) {
     // The left operand decides alone when it is false for && (true for ||).
     const bool decidesWhen = e.Kind == TExprKind::Or;
     if (jumpIfTrue == decidesWhen) {
-      Branch(*ops[0], decidesWhen, label);
-      Branch(*ops[1], decidesWhen, label);
+      for (const auto& op : ops) Branch(*op, decidesWhen, label);
     } else {
       const int32_t skip = Out.NewLabel();
-      Branch(*ops[0], decidesWhen, skip);
-      Branch(*ops[1], jumpIfTrue, label);
+      for (size_t i = 0; i + 1 < ops.size(); ++i) Branch(*ops[i], decidesWhen, skip);
+      Branch(*ops.back(), jumpIfTrue, label);
       Out.Place(skip);
     }
     return;
   }
-  if (e.Kind == TExprKind::Binary && IsComparison(e.Op)) {
-    const TValueType type = Promote(TypeOf(*ops[0]), TypeOf(*ops[1]));
-    EmitValue(*ops[0], type);
-    EmitValue(*ops[1], type);
-    const TBinaryOp condition = jumpIfTrue ? e.Op : Inverse(e.Op);
+  if (e.Kind == TExprKind::Binary && IsComparison(e.Ops.back())) {
+    // The chain before the last operand, compared with it.
+    const size_t last = ops.size() - 1;
+    const TValueType type = Promote(ChainType(e, last), TypeOf(*ops[last]));
+    EmitChain(e, last, type);
+    EmitValue(*ops[last], type);
+    const TBinaryOp condition = jumpIfTrue ? e.Ops.back() : Inverse(e.Ops.back());
     Out.JumpTo(static_cast<uint8_t>(condition), type == TValueType::Int, label);
     return;
   }

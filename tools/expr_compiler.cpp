@@ -21,6 +21,11 @@ void Empty(TJComponentList* code) {
   }
 }
 
+std::string TooLong(const std::string& what) {
+  return what + " compiles to more than " + std::to_string(MaxCodeLength) + " instructions; a code list holds at most " +
+         std::to_string(MaxCodeLength);
+}
+
 }  // namespace
 
 bool TCodeLibrary::AddSource(const std::string& source, int32_t& number, TCodeError& error) {
@@ -44,19 +49,24 @@ bool TCodeLibrary::AddSource(const std::string& source, int32_t& number, TCodeEr
   }
 }
 
-bool TCodeLibrary::CheckSource(int32_t number, const TComponentLookup& components, TCodeError& error) const {
+bool TCodeLibrary::CheckSource(int32_t number, const TComponentLookup& components, TCodeError& error) {
   const TCodeNames names{components, [this](const std::string& name) { return Find(name); }};
   TJComponentList scratch;
-  try {
-    for (const auto& f : Sources[number].Functions) {
+  for (const auto& f : Sources[number].Functions) {
+    bool checked = false;
+    try {
       CheckFunction(*f, names, &scratch);
-      Empty(&scratch);
+      checked = true;
+    } catch (const TCodeError& e) {
+      error = e;
+    } catch (const TCodeTooLong&) {
+      error = {f->Position, TooLong("'" + f->Name + "'")};
     }
-    return true;
-  } catch (const TCodeError& e) {
-    error = e;
-    return false;
+    Checked += scratch.Count;
+    Empty(&scratch);
+    if (!checked) return false;
   }
+  return true;
 }
 
 const TFunction* TCodeLibrary::Find(const std::string& name) const {
@@ -70,10 +80,11 @@ bool CompileExpressionSource(const std::string& source, const TComponentLookup& 
   if (library) names.FindFunction = [library](const std::string& name) { return library->Find(name); };
   try {
     const TProgram program = ParseStatements(source);
-    GenerateCode(program, names, code);
-    if (code->Count > MaxCodeLength)
-      throw TCodeError{{}, "the code compiles to " + std::to_string(code->Count) +
-                               " instructions; a code list holds at most " + std::to_string(MaxCodeLength)};
+    try {
+      GenerateCode(program, names, code);
+    } catch (const TCodeTooLong&) {
+      throw TCodeError{{}, TooLong("the code")};
+    }
     // What the generator makes passes by construction; the machine's own
     // check stands guard over limits such as the stack's size.
     TCompiledCode compiled;

@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "core/component.h"
+#include "tools/expr_emitter.h"
 #include "tools/expr_syntax.h"
 
 namespace vanu {
 
 // The component carrying a project name; null when none does.
 using TComponentLookup = std::function<TJComponent*(const std::string& name)>;
-
-// The project block counts a list's elements in 16 bits.
-inline constexpr int32_t MaxCodeLength = 65535;
 
 // The functions defined in a project's libraries. Nothing runs a library's
 // code as a whole: its functions are inlined wherever code calls them.
@@ -30,11 +28,14 @@ class TCodeLibrary {
   bool AddSource(const std::string& source, int32_t& number, TCodeError& error);
   // Compiles every function of source `number` once, as if it were called,
   // so that faults in a body are reported where the body is written.
-  bool CheckSource(int32_t number, const TComponentLookup& components, TCodeError& error) const;
+  bool CheckSource(int32_t number, const TComponentLookup& components, TCodeError& error);
   // The function of that name; null when none.
   const TFunction* Find(const std::string& name) const;
+  // Instructions the checks have generated so far, in all.
+  int64_t CheckedLength() const { return Checked; }
 
  private:
+  int64_t Checked = 0;
   std::vector<TProgram> Sources;
   std::unordered_map<std::string, const TFunction*> Functions;
 };

@@ -27,6 +27,7 @@ constexpr uint8_t BooleanTrue = 255;
 
 template <class T>
 T* TCodeEmitter::Add() {
+  if (List->Count >= MaxCodeLength) throw TCodeTooLong{};
   return static_cast<T*>(CreateComponent(*GetInfoById(InstructionId<T>()), List));
 }
 

@@ -14,6 +14,14 @@ namespace vanu {
 
 class TDefineArray;
 
+// The project block counts a list's elements in 16 bits.
+inline constexpr int32_t MaxCodeLength = 65535;
+
+// Thrown when code would grow past MaxCodeLength. The limit is checked as
+// each instruction is added, so that code whose inlined functions multiply
+// is refused before it can fill the memory.
+struct TCodeTooLong {};
+
 // The operations of TExpOpBinaryFloat and TExpOpBinaryInt.
 enum class TArithmetic : uint8_t { Add = 0, Subtract = 1, Multiply = 2, Divide = 3 };
 

@@ -299,15 +299,14 @@ class TParser {
   ExprPtr LogicalOr() { return Logical("||", TExprKind::Or, &TParser::LogicalAnd); }
   ExprPtr LogicalAnd() { return Logical("&&", TExprKind::And, &TParser::Equality); }
 
+  // a && b && c is one node over three operands.
   ExprPtr Logical(const char* symbol, TExprKind kind, ExprPtr (TParser::*operand)()) {
-    auto left = (this->*operand)();
-    while (Accept(symbol)) {
-      auto e = MakeExpr(kind, left->Position);
-      e->Operands.push_back(std::move(left));
-      e->Operands.push_back((this->*operand)());
-      left = std::move(e);
-    }
-    return left;
+    auto first = (this->*operand)();
+    if (!Is(symbol)) return first;
+    auto e = MakeExpr(kind, first->Position);
+    e->Operands.push_back(std::move(first));
+    while (Accept(symbol)) e->Operands.push_back((this->*operand)());
+    return e;
   }
 
   ExprPtr Equality() {
@@ -328,20 +327,23 @@ class TParser {
                   &TParser::Unary);
   }
 
-  // Left-associative operators of one level over operands of the next.
+  // Left-associative operators of one level over operands of the next: one
+  // chain node, however long.
   ExprPtr Binary(std::initializer_list<TOperator> operators, ExprPtr (TParser::*operand)()) {
-    auto left = (this->*operand)();
+    auto first = (this->*operand)();
+    ExprPtr chain;
     for (;;) {
       const TOperator* found = nullptr;
       for (const TOperator& op : operators)
         if (Is(op.Symbol)) found = &op;
-      if (!found) return left;
+      if (!found) return chain ? std::move(chain) : std::move(first);
       ++Next;
-      auto e = MakeExpr(TExprKind::Binary, left->Position);
-      e->Op = found->Op;
-      e->Operands.push_back(std::move(left));
-      e->Operands.push_back((this->*operand)());
-      left = std::move(e);
+      if (!chain) {
+        chain = MakeExpr(TExprKind::Binary, first->Position);
+        chain->Operands.push_back(std::move(first));
+      }
+      chain->Ops.push_back(found->Op);
+      chain->Operands.push_back((this->*operand)());
     }
   }
 

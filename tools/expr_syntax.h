@@ -34,8 +34,8 @@ enum class TExprKind : uint8_t {
   Call,         // a function: Path[0] names it, Operands the arguments
   Negate,       // Operands[0]
   Not,          // Operands[0]
-  Binary,       // Op, Operands[0] and [1]
-  And,          // short-circuit, Operands[0] and [1]
+  Binary,       // a chain, left to right: Operands[0] Ops[0] Operands[1] Ops[1] ...
+  And,          // short-circuit over Operands, two or more, left to right
   Or,
   Conditional,  // Operands[0] ? Operands[1] : Operands[2]
 };
@@ -64,7 +64,11 @@ struct TExpr {
   TValueType Type = TValueType::Int;   // Number only
   int64_t IntValue = 0;                // Number of type Int; range-checked by the generator
   float FloatValue = 0;                // Number of type Float
-  TBinaryOp Op = TBinaryOp::Add;       // Binary only
+  // Binary: the operators of one precedence level between its operands, one
+  // fewer than them. A chain a + b - c is one node, not a tree of pairs, so
+  // that a chain of any length is compiled in one loop rather than by
+  // recursion as deep as the chain is long.
+  std::vector<TBinaryOp> Ops;
   std::vector<std::string> Path;       // Name: Ship.Position.x; Element and Call: one name
   std::vector<std::unique_ptr<TExpr>> Operands;
 };

@@ -1,5 +1,6 @@
 #include "tools/project_builder.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <cctype>
@@ -16,11 +17,17 @@
 #include "tools/expr_compiler.h"
 #include "tools/property_path.h"
 #include "tools/scalar_position.h"
+#include "tools/text_check.h"
 #include "tools/text_values.h"
 
 namespace vanu {
 
 namespace {
+
+// Instructions all code of a project may compile to, library functions
+// counted at every call and once more for their check. A generous bound on
+// time and memory: a code list holds at most 65535.
+constexpr int64_t MaxProjectInstructions = 1000000;
 
 // Thrown with the complete message; caught by BuildProjectTree.
 struct TTextError {
@@ -128,6 +135,7 @@ class TProjectBuilder {
   std::unordered_map<int32_t, YAML::Mark> RefIds;
   std::vector<TPendingReference> References;
   std::vector<TPendingReference> Sources;  // code written as source text
+  int32_t Depth = 0;                        // components being filled, one inside the other
 
   [[noreturn]] void Fail(const YAML::Mark& mark, const std::string& what) const {
     throw TTextError{FileName + ":" + Position(mark) + ": " + what};
@@ -144,7 +152,7 @@ class TProjectBuilder {
   void CheckHeld(const TSite& site, const TJComponent* c, const YAML::Mark& mark) const;
   void BuildComponents(const TSite& site, const YAML::Node& sequence);
   void BuildInline(const TSite& site, const YAML::Node& node);
-  void Fill(TJComponent* c, const YAML::Node& properties);
+  void Fill(TJComponent* c, const YAML::Node& properties, const YAML::Mark& mark);
   void NameComponent(TJComponent* c, const YAML::Node& key, const YAML::Node& value);
   void SetValue(const TSite& site, const YAML::Node& value);
   TJPropertyValue ReadValue(const TSite& site, const YAML::Node& value);
@@ -157,6 +165,7 @@ class TProjectBuilder {
   void CheckRefId(const TSite& site, const YAML::Node& node, int32_t id);
   void Resolve(const TPendingReference& reference) const;
   void CompileSources() const;
+  void CountInstructions(const TPendingReference& code, int64_t total) const;
   [[noreturn]] void FailInCode(const TPendingReference& code, const TCodeError& error) const;
   const TNamed& Lookup(const TSite& site, const YAML::Node& node, const std::string& name) const;
 };
@@ -164,7 +173,7 @@ class TProjectBuilder {
 void TProjectBuilder::Build(const YAML::Node& document) {
   TComponentNode root = ClassOf(document);
   Project.Root = CreateComponent(root.Info, nullptr);
-  Fill(Project.Root, root.Properties);
+  Fill(Project.Root, root.Properties, document.Mark());
   for (const TPendingReference& reference : References) Resolve(reference);
   CompileSources();
   for (const auto& [name, named] : Names) Project.Names[name] = named.Component;
@@ -205,7 +214,7 @@ void TProjectBuilder::BuildComponents(const TSite& site, const YAML::Node& seque
     TComponentNode component = ClassOf(element);
     TJComponent* c = CreateComponent(component.Info, list);  // owned by the list from here on
     CheckHeld(site, c, element.Mark());
-    Fill(c, component.Properties);
+    Fill(c, component.Properties, element.Mark());
   }
 }
 
@@ -216,10 +225,14 @@ void TProjectBuilder::BuildInline(const TSite& site, const YAML::Node& node) {
   value.Component = CreateComponent(component.Info, nullptr);
   SetProperty(site.Component, site.Property, value);  // owned by its holder from here on
   CheckHeld(site, value.Component, node.Mark());
-  Fill(value.Component, component.Properties);
+  Fill(value.Component, component.Properties, node.Mark());
 }
 
-void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties) {
+// Components nest no deeper than the player reads; aliases can make a
+// short text nest deeply.
+void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties, const YAML::Mark& mark) {
+  if (++Depth > MaxComponentDepth)
+    Fail(mark, "components nest more than " + std::to_string(MaxComponentDepth) + " deep here; the player reads no deeper");
   TJPropertyList& props = GetProperties(c);
   std::vector<bool>& presence = Project.Presence[c];
   presence.assign(props.Count, false);
@@ -243,6 +256,7 @@ void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties) {
     presence[p->PropIndex] = p->Kind != pkInlineComponent || !entry.second.IsNull();
     SetValue(TSite{c, p, key.Mark()}, entry.second);
   }
+  --Depth;
 }
 
 void TProjectBuilder::NameComponent(TJComponent* c, const YAML::Node& key, const YAML::Node& value) {
@@ -355,13 +369,20 @@ void TProjectBuilder::ReadFloats(const TSite& site, const YAML::Node& node, TJPr
 TJBinary TProjectBuilder::ReadBinary(const TSite& site, const YAML::Node& node) const {
   std::vector<uint8_t> bytes;
   if (node.IsScalar()) {
+    // YAML reads a plain true or off as a boolean, even where it happens to
+    // spell base64.
+    bool boolean = false;
+    if (node.Tag() == "?" && YAML::convert<bool>::decode(node, boolean))
+      Fail(node.Mark(), SiteName(site) + ": expected " + Expectation(pkBinary) + ", got the boolean " +
+                            Describe(node) + " (quote base64 text that reads as a boolean)");
     if (!IsBase64(node.Scalar())) Expected(site, node, Expectation(pkBinary));
     std::vector<unsigned char> decoded = YAML::DecodeBase64(node.Scalar());
     bytes.assign(decoded.begin(), decoded.end());
   } else if (node.IsMap() && node.size() == 1 && node["File"] && node["File"].IsScalar()) {
     const std::filesystem::path path = BaseDir / node["File"].Scalar();
-    if (!ReadFileBytes(path.string(), bytes))
-      Fail(node["File"].Mark(), SiteName(site) + ": cannot read the file '" + path.string() + "'");
+    std::string why;
+    if (!ReadFileBytes(path.string(), bytes, why))
+      Fail(node["File"].Mark(), SiteName(site) + ": cannot read the file '" + path.string() + "': it " + why);
   } else {
     Expected(site, node, Expectation(pkBinary));
   }
@@ -437,13 +458,28 @@ void TProjectBuilder::CompileSources() const {
     if (!library.AddSource(code.Value.Scalar(), number, error)) FailInCode(code, error);
     libraries.push_back({&code, number});
   }
-  for (auto [code, number] : libraries)
+  for (auto [code, number] : libraries) {
     if (!library.CheckSource(number, lookup, error)) FailInCode(*code, error);
+    CountInstructions(*code, library.CheckedLength());
+  }
+  int64_t compiled = 0;
   for (const TPendingReference& code : Sources) {
     if (isLibrary(code)) continue;
     auto* list = *static_cast<TJComponentList**>(PropertyAddress(code.Site.Component, code.Site.Property));
     if (!CompileExpressionSource(code.Value.Scalar(), lookup, &library, list, error)) FailInCode(code, error);
+    compiled += list->Count;
+    CountInstructions(code, library.CheckedLength() + compiled);
   }
+}
+
+// Each list is held to 65535 instructions as it grows; this holds the whole
+// project, where every call inlines a function once more, and the checks of
+// the library functions, to a budget.
+void TProjectBuilder::CountInstructions(const TPendingReference& code, int64_t total) const {
+  if (total > MaxProjectInstructions)
+    Fail(code.Value.Mark(), SiteName(code.Site) + ": the project's code compiles to more than " +
+                                std::to_string(MaxProjectInstructions) +
+                                " instructions in all by here (a function counts at every call)");
 }
 
 // The position inside the source text, mapped to the file's.
@@ -462,13 +498,24 @@ bool BuildProjectTree(const std::string& text, const std::string& fileName, TBui
                       std::string& error) {
   project = TBuiltProject{};
   try {
+    TTextFault fault;
+    if (!CheckProjectText(text, fault)) {
+      error = fileName + ":" + std::to_string(fault.Line) + ":" + std::to_string(fault.Column) + ": " + fault.Message;
+      return false;
+    }
     YAML::Node document = YAML::Load(text);
     TProjectBuilder(text, fileName, project).Build(document);
     return true;
+  } catch (const YAML::DeepRecursion& e) {
+    // The reader's own limit, which it reports as "bad file".
+    error = fileName + ":" + Position(e.mark) +
+            ": nested too deeply for the YAML reader, which follows about 160 components inside each other";
   } catch (const YAML::Exception& e) {
     error = fileName + ":" + Position(e.mark) + ": " + e.msg;
   } catch (const TTextError& e) {
     error = e.Message;
+  } catch (const std::bad_alloc&) {
+    error = fileName + ": out of memory while building the project";
   }
   DestroyComponent(project.Root);
   project = TBuiltProject{};
@@ -491,8 +538,9 @@ bool BuildProjectBlock(const std::string& text, const std::string& fileName, std
 
 bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error) {
   std::vector<uint8_t> bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    error = path + ": cannot read the file";
+  std::string why;
+  if (!ReadFileBytes(path, bytes, why, MaxProjectTextBytes)) {
+    error = path + ": cannot read the file: it " + why;
     return false;
   }
   return BuildProjectBlock(std::string(bytes.begin(), bytes.end()), path, block, error);

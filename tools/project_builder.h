@@ -31,6 +31,11 @@ bool BuildProjectTree(const std::string& text, const std::string& fileName, TBui
 bool BuildProjectBlock(const std::string& text, const std::string& fileName, std::vector<uint8_t>& block,
                        std::string& error);
 
+// The most project text may hold. The YAML reader and the components built
+// take about a hundred times the text's size in memory, so text is held well
+// below the 1 GiB of a block; larger binary data goes in files of its own.
+inline constexpr uint64_t MaxProjectTextBytes = uint64_t{16} << 20;
+
 // Reads the project text file at `path` and builds its block.
 bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error);
 

@@ -53,8 +53,9 @@ int Failed(std::ostream& err, const std::string& message) {
 }
 
 bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::ostream& err) {
-  if (ReadFileBytes(path, bytes)) return true;
-  Failed(err, path + ": cannot read the file");
+  std::string why;
+  if (ReadFileBytes(path, bytes, why)) return true;
+  Failed(err, path + ": cannot read the file: it " + why);
   return false;
 }
 
@@ -96,7 +97,12 @@ int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
   auto given = line.Options.find("--player");
   const std::string playerPath = given != line.Options.end() ? given->second : DefaultPlayerPath();
   if (!ReadInput(playerPath, player, err)) return ExitFailed;
-  return WriteOutput(line.Options.at("-o"), PackGame(player, block), true, err);
+  const std::vector<uint8_t> game = PackGame(player, block);
+  // The player reads itself whole to find its project.
+  if (game.size() > MaxFileBytes)
+    return Failed(err, "the packed game would be " + std::to_string(game.size()) +
+                           " bytes, more than the 1 GiB the player reads");
+  return WriteOutput(line.Options.at("-o"), game, true, err);
 }
 
 // The player's headless run does the work; its option parser checks the

@@ -106,7 +106,7 @@ TEST_F(Errors, Limits) {
   for (int i = 0; i < 20000; ++i) manyStatements += "V.Float += 1;\n";
   EXPECT_THAT(ErrorOf(manyLocals), testing::StartsWith("1:1: the compiled code fails the machine's check: "));
   EXPECT_THAT(ErrorOf(manyLocals), testing::HasSubstr("exceed 4096 cells"));
-  EXPECT_EQ(ErrorOf(manyStatements), "1:1: the code compiles to 100001 instructions; a code list holds at most 65535");
+  EXPECT_EQ(ErrorOf(manyStatements), "1:1: the code compiles to more than 65535 instructions; a code list holds at most 65535");
 }
 
 TEST_F(Errors, LibraryFunctions) {

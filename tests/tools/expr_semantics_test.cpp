@@ -79,6 +79,34 @@ TEST_F(Semantics, NamedOperandsGiveTheSameResultsAsConstants) {
   EXPECT_EQ(Evaluate("return !V.Float;"), 1);
 }
 
+// Chains of one precedence level are compiled in one loop; each step
+// converts and folds as a pair would. Named operands (nothing folds) and
+// constants (everything folds, or a leading part does) agree.
+TEST_F(Semantics, ChainsGoLeftToRight) {
+  TAllKinds* v = AllKinds("V");
+  v->Integer = 7;
+  v->Float = 2;
+  struct TCase {
+    const char* Named;
+    const char* Constant;
+    float Expected;
+  } cases[] = {
+      {"return V.Integer - 2 - 3 + V.Float * 2 * 3 / 4;", "return 7 - 2 - 3 + 2.0 * 2 * 3 / 4;", 5},
+      {"return V.Integer % 4 % 2 + V.Float % 1.5 % 0.25;", "return 7 % 4 % 2 + 2.0 % 1.5 % 0.25;", 1},
+      {"return 1 < V.Integer < 2 == 1;", "return 1 < 7 < 2 == 1;", 1},
+      {"return V.Float + V.Integer < 10 < 2 + V.Integer * 1.5;", "return 2.0 + 7 < 10 < 2 + 7 * 1.5;", 1},
+      {"return V.Integer && V.Float && !0 || 0 || V.Integer;", "return 7 && 2.0 && !0 || 0 || 7;", 1},
+      {"return 2 + 3 + V.Integer % 5 * 2;", "return 2 + 3 + 7 % 5 * 2;", 9},
+      {"return 10 % 4 % V.Integer;", "return 10 % 4 % 7;", 2},
+      {"return V.Integer / 2 % 2 * 3.5;", "return 7 / 2 % 2 * 3.5;", 3.5f},
+      {"return 1 / 0 + V.Integer - 7;", "return 1 / 0 + 7 - 7;", Evaluate("return 1 / 0;")},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(Evaluate(c.Named), c.Expected) << c.Named;
+    EXPECT_EQ(Evaluate(c.Constant), c.Expected) << c.Constant;
+  }
+}
+
 TEST_F(Semantics, ConditionsReturnOneOrZeroAsFloats) {
   TAllKinds* v = AllKinds("V");
   v->Float = 3;

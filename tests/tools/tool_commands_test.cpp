@@ -16,25 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::Bytes;
 
-struct TRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-TRun Tool(std::vector<std::string> args) {
-  test::RegisterToolTestClasses();
-  args.insert(args.begin(), "vanu-tool");
-  std::vector<const char*> argv;
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream out, err;
-  int status = RunTool(static_cast<int>(argv.size()), argv.data(), out, err);
-  return {status, out.str(), err.str()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::Tool;
+using test::WriteFile;
+using TRun = test::TToolRun;
 
 Bytes FileBytes(const std::string& path) {
   const std::string text = test::ReadTextFile(path);
@@ -79,7 +63,11 @@ TEST(ToolCommands, FailuresWriteNothing) {
   EXPECT_FALSE(fs::exists(dir + "/new.yaml"));
   EXPECT_FALSE(fs::exists(dir + "/new"));
   EXPECT_EQ(test::ReadTextFile(dir + "/old.dat"), "old");
-  for (const auto& entry : fs::directory_iterator(dir)) EXPECT_NE(entry.path().extension(), ".part");
+  // No temporary file is left behind either.
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_TRUE(entry.path().filename() == "bad.yaml" || entry.path().filename() == "damaged.dat" ||
+                entry.path().filename() == "old.dat")
+        << entry.path();
 }
 
 TEST(ToolCommands, WrongCommandLinesExitWithUsage) {

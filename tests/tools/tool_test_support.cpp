@@ -10,6 +10,7 @@
 #include "support/test_components.h"
 #include "tools/project_builder.h"
 #include "tools/project_dump.h"
+#include "tools/tool_commands.h"
 
 namespace vanu::test {
 
@@ -46,6 +47,20 @@ std::string ReadTextFile(const std::string& path) {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TToolRun Tool(std::vector<std::string> args) {
+  RegisterToolTestClasses();
+  args.insert(args.begin(), "vanu-tool");
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream out, err;
+  const int status = RunTool(static_cast<int>(argv.size()), argv.data(), out, err);
+  return {status, out.str(), err.str()};
 }
 
 }  // namespace vanu::test

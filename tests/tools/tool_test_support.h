@@ -36,6 +36,15 @@ Bytes BuildOrFail(const std::string& text, const std::string& fileName = "test.y
 std::string DumpOrFail(const Bytes& block);
 
 std::string ReadTextFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& bytes);
+
+// One run of vanu-tool, in-process: its exit status and what it printed.
+struct TToolRun {
+  int Status;
+  std::string Out;
+  std::string Err;
+};
+TToolRun Tool(std::vector<std::string> args);
 // A fresh empty directory under the system's temporary directory (inline:
 // the OpenGL test program has only its own sources).
 inline std::string MakeTempDir(const std::string& name) {

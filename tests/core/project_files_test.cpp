@@ -1,0 +1,42 @@
+// Where the player finds its project file: what it says when the file is no
+// regular file, too large or empty.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/input_stream.h"
+#include "core/reader.h"
+
+namespace vanu {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ProjectFiles, UnreadableFilesSayWhy) {
+  const fs::path dir = fs::temp_directory_path() / "vanu-core-project-files";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  ASSERT_EQ(mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+  std::ofstream(dir / "empty.dat").close();
+  std::ofstream(dir / "huge.dat").close();
+  fs::resize_file(dir / "huge.dat", MaxFileBytes + 1);  // sparse: costs no disk
+  const struct {
+    TProjectSources Sources;
+    const char* Message;
+  } cases[] = {
+      {{dir.string(), "", ""}, "could not read the project file .*: it is a directory, not a file"},
+      {{(dir / "pipe.dat").string(), "", ""}, "it is a named pipe, not a regular file"},
+      {{"/dev/zero", "", ""}, "it is a device, not a regular file"},
+      {{(dir / "huge.dat").string(), "", ""}, "it is 1073741825 bytes, more than the 1 GiB a file read whole may hold"},
+      {{(dir / "empty.dat").string(), "", ""}, "could not read the project file .*empty.dat.: it is empty"},
+      // The loose file beside the player: there but unreadable, or not there at all.
+      {{"", (dir / "none").string(), dir.string()}, "could not read the project file .*: it is a directory"},
+      {{"", (dir / "none").string(), (dir / "missing.dat").string()}, "no project found: .* does not exist"},
+  };
+  for (const auto& c : cases) EXPECT_EXIT(LoadProject(c.Sources), testing::ExitedWithCode(1), c.Message);
+}
+
+}  // namespace
+}  // namespace vanu
