@@ -29,24 +29,26 @@ bool IsProjectText(const std::string& path) {
   return extension == ".yaml" || extension == ".yml";
 }
 
+bool ReadInputFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit,
+                   std::string& error) {
+  std::string why;
+  if (ReadFileBytes(path, bytes, why, limit)) return true;
+  error = path + ": cannot read the file: it " + why;
+  return false;
+}
+
 bool LoadProjectTree(const std::string& path, TLoadedProject& project, std::string& error) {
   if (IsProjectText(path)) {
     TBuiltProject built;
     std::vector<uint8_t> text;
-    if (!ReadFileBytes(path, text)) {
-      error = path + ": cannot read the file";
-      return false;
-    }
+    if (!ReadInputFile(path, text, MaxProjectTextBytes, error)) return false;
     if (!BuildProjectTree(std::string(text.begin(), text.end()), path, built, error)) return false;
     project.Root = built.Root;
     for (const auto& [name, component] : built.Names) project.Names[component] = name;
     return true;
   }
   std::vector<uint8_t> block;
-  if (!ReadFileBytes(path, block)) {
-    error = path + ": cannot read the file";
-    return false;
-  }
+  if (!ReadInputFile(path, block, MaxFileBytes, error)) return false;
   TReadOptions options;
   options.KeepRefIds = true;
   project.Root = ReadProjectBlock(block.data(), block.size(), error, options);
