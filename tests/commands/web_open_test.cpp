@@ -79,11 +79,10 @@ class WebOpen : public testing::Test {
   // Runs the answers as the frame does, until the log has `count` entries
   // (at most 5 s).
   static bool RunUntilLogged(size_t count) {
-    for (int step = 0; step < 500 && TLoggingCommand::Log.size() < count; ++step) {
+    return WaitUntil([&] {
       if (HasCompletedRequests()) RunCompletedRequests();
-      std::this_thread::sleep_for(10ms);
-    }
-    return TLoggingCommand::Log.size() >= count;
+      return TLoggingCommand::Log.size() >= count;
+    });
   }
   static std::vector<uint32_t> Cells(TDefineArray* array) {
     const uint32_t* cells = ArrayData(*array);
@@ -207,7 +206,7 @@ TEST_F(WebOpen, ResponsesReachOnlyArraysAndLiveCommands) {
     command->ResponseArray = NewMarkedArray(100);
     command->Execute();
   }
-  for (int step = 0; step < 500 && !HasCompletedRequests(); ++step) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(WaitUntil(HasCompletedRequests));
   const std::vector<TJComponent*> doomed = {inFlight->ResponseArray, inFlight, waiting->ResponseArray, waiting};
   for (TJComponent* c : doomed) {
     DestroyComponent(c);
@@ -222,7 +221,7 @@ TEST_F(WebOpen, ShutdownWithARequestInFlight) {
   TWebOpen* silent = NewWebOpen("/silent", 1);
   silent->ResponseArray = NewMarkedArray(4);
   silent->Execute();
-  for (int step = 0; step < 500 && Server.Requests().empty(); ++step) std::this_thread::sleep_for(10ms);
+  ASSERT_TRUE(WaitUntil([&] { return !Server.Requests().empty(); }));
   const auto start = std::chrono::steady_clock::now();
   ShutdownWebRequests();
   EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);

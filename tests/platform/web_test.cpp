@@ -17,16 +17,6 @@ namespace {
 using TReply = THttpTestServer::TReply;
 using namespace std::chrono_literals;
 
-// Waits (at most 5 s, in 10 ms steps) until done() holds.
-template <class Done>
-bool WaitUntil(Done done) {
-  for (int step = 0; step < 500; ++step) {
-    if (done()) return true;
-    std::this_thread::sleep_for(10ms);
-  }
-  return done();
-}
-
 // What one fetch did. Alive expires when the transfer has ended, answered or
 // not: the engine then destroys the answer, and the token with it.
 struct TFetch {

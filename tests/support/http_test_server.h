@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -15,6 +16,17 @@
 #include <vector>
 
 namespace vanu::test {
+
+// Polls done() every 10 ms for at most 5 s, for tests that wait on a
+// transfer; returns its last answer.
+template <class Done>
+bool WaitUntil(Done done) {
+  for (int step = 0; step < 500; ++step) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return done();
+}
 
 class THttpTestServer {
  public:
