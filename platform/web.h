@@ -55,7 +55,8 @@ bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer);
 
 // Ends every fetch, stops and joins the worker thread and frees the engine,
 // within a second even with transfers in flight. Nothing when no fetch was
-// ever started; a later fetch starts the engine again.
+// ever started; a later fetch starts the engine again. A process that exits
+// without it (FatalError) runs it on the way out.
 void ShutdownWeb();
 
 // Hands address to the desktop's URL handler (never a shell). False when it

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,7 @@ struct TWebEngine {
   std::thread Worker;
   TTransfers Running;
   TWebTimeouts Timeouts;  // main thread; copied into each fetch
+  bool ExitHookSet = false;
 };
 TWebEngine Web;
 
@@ -141,6 +143,10 @@ void RunWorker() {
 }
 
 bool StartEngine() {
+  // A process that ends without ShutdownWeb (a FatalError during the game)
+  // still stops the worker first: registered now, after every static object
+  // was made, the hook runs before any of them is destroyed.
+  if (!Web.ExitHookSet) Web.ExitHookSet = std::atexit(ShutdownWeb) == 0;
   if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
   Web.Multi = curl_multi_init();
   if (!Web.Multi) {

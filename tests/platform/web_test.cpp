@@ -163,6 +163,20 @@ TEST_F(WebFetch, ShutdownEndsTransfersInFlightWithinASecond) {
   EXPECT_EQ(again.Body(), "hello world");
 }
 
+// A process that ends with a transfer in flight (a fatal error mid-game)
+// exits with its own status: the worker is stopped on the way out.
+TEST_F(WebFetch, ExitWithATransferInFlight) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        TFetch fetch;
+        fetch.Start(Server.Address("/silent"), 100);
+        WaitUntil([&] { return !Server.Requests().empty(); });
+        std::exit(1);
+      },
+      testing::ExitedWithCode(1), "");
+}
+
 std::vector<std::string> Opened;
 bool RecordOpen(const char* address) {
   Opened.push_back(address);
