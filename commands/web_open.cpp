@@ -50,9 +50,10 @@ bool PopCompleted(std::shared_ptr<TWebRequest>& request, TWebOpen*& command) {
   return true;
 }
 
-// Cells of the array that the response may fill: its element count, kept
+// Cells of the array a query is read from or an answer written to: its
+// element count (sizes may have changed since its block was made), kept
 // inside the block it really has.
-size_t ResponseCells(TDefineArray& array) {
+size_t UsableCells(TDefineArray& array) {
   const int64_t cells = std::min<int64_t>(ArrayElementCount(array), ArrayCellCount(array));
   return cells > 0 ? static_cast<size_t>(cells) : 0;
 }
@@ -91,7 +92,7 @@ void BuildWebAddress(const char* url, TDefineArray* query, char (&address)[WebAd
   if (length) std::memcpy(address, url, length);
   if (query) {
     const uint32_t* cells = ArrayData(*query);
-    const size_t count = std::min(ResponseCells(*query), size_t{MaxQueryCells});
+    const size_t count = std::min(UsableCells(*query), size_t{MaxQueryCells});
     for (size_t i = 0; i < count && cells[i] != 0; ++i) {
       const uint8_t c = static_cast<uint8_t>(cells[i]);
       if (c == 0 || !AppendAddressByte(address, length, c)) break;
@@ -127,7 +128,7 @@ void TWebOpen::Execute() {
   auto* array = dynamic_cast<TDefineArray*>(ResponseArray);
   auto request = std::make_shared<TWebRequest>();
   request->Command = this;
-  const bool started = StartWebFetch(address, array ? ResponseCells(*array) : 0,
+  const bool started = StartWebFetch(address, array ? UsableCells(*array) : 0,
                                      [request](std::vector<uint8_t>& body) { QueueCompleted(request, body); });
   // A refused address is a request that never answers: the command stays busy.
   if (started) Request = std::move(request);
@@ -138,7 +139,7 @@ void TWebOpen::TakeResponse(const std::vector<uint8_t>& body) {
   Request.reset();  // the caller holds it, and body with it, until this returns
   if (auto* array = dynamic_cast<TDefineArray*>(ResponseArray)) {
     uint32_t* cells = ArrayData(*array);
-    const size_t count = ResponseCells(*array);
+    const size_t count = UsableCells(*array);
     const size_t filled = std::min(body.size(), count);
     for (size_t i = 0; i < filled; ++i) cells[i] = body[i];
     if (filled < count) cells[filled] = 0;
