@@ -42,6 +42,7 @@ class WebOpen : public testing::Test {
     RegisterTestComponents();
     InitExpressions();
     InitCommands();
+    ResetInput();
     TLoggingCommand::Log.clear();
     Opened.clear();
     SetUrlOpener(RecordOpen);
@@ -236,6 +237,7 @@ TEST_F(WebOpen, BrowserModeReleasesTheKeysAndOpensEveryTime) {
   browser->QueryArray = NewArray({'J', 'o', ' ', 'e', 0});
   SetKeyState('A', true);
   SetKeyState(LeftMouseButtonKey, true);
+  ASSERT_TRUE(IsKeyDown('A') && IsKeyDown('{'));
   browser->Execute();
   EXPECT_FALSE(IsKeyDown('A'));
   EXPECT_FALSE(IsKeyDown('{'));
