@@ -5,6 +5,7 @@
 
 #include "app/app_init.h"
 #include "audio/sound_init.h"
+#include "bitmaps/bitmaps_init.h"
 #include "commands/commands_init.h"
 #include "core/core_init.h"
 #include "expr/expr_init.h"
@@ -16,6 +17,7 @@
 namespace vanu {
 
 inline void InitSubsystems() {
+  InitBitmap();
   InitExpressions();
   InitModels();
   InitCollision();
@@ -25,6 +27,7 @@ inline void InitSubsystems() {
   InitSoundComponents();
   InitApplication();
   InitCore();
+  InitBitmapProducers();
   InitAnimators();
   InitSteering();
 }
