@@ -1,95 +1,44 @@
-// The expression machine on a typical per-pixel program (34 instructions:
-// property loads, float arithmetic, sin, an if/else, stores) run a million
-// times, against the same computation in plain C++ and in Lua 5.4, all in
-// the same run. Counters: "ns_per_instruction" (instructions executed, not
-// listed), "ratio_vs_native" and "ratio_vs_lua" (machine time over theirs:
-// below 1 is faster), and "ratio_lookup" (ExecuteCode over running the
-// compiled form directly: what finding the checked form costs every run).
+// The expression machine on four programs of the kinds games run, each
+// against the same work written in C++ and, idiomatically with locals, in
+// Lua 5.4 and LuaJIT (bench/expr_bench.lua), all timed in the same run by
+// the processor time of the running thread:
+//   pixel   a per-pixel bitmap program (property loads, sin, an if/else,
+//           stores), one run per pixel;
+//   loop    a float loop on locals, 20 million passes in one run;
+//   update  a game update: 100 models, each with its own code reading and
+//           writing its Position and Velocity, one run per model per frame;
+//   vertex  a per-vertex mesh program: the vertex copied in, the code run,
+//           the vertex copied out.
+// Counters: "ratio_vs_cpp", "ratio_vs_lua", "ratio_vs_luajit_interp"
+// (LuaJIT with -joff) and "ratio_vs_luajit": machine time over theirs,
+// below 1 is faster; a ratio is 0 when that interpreter is not installed.
+// BM_ExpressionDecode reports what turning a list into its executed form
+// costs: "ns_per_instruction" decoded and "ratio_vs_one_run".
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "core/core_init.h"
 #include "core/registry.h"
 #include "expr/compile.h"
 #include "expr/expr_init.h"
 #include "expr/expression.h"
-#include "expr/instructions.h"
 #include "expr/machine.h"
 #include "expr/variables.h"
+#include "models/model.h"
+#include "models/models_init.h"
+#include "tools/expr_compiler.h"
 
 namespace vanu {
 namespace {
-
-constexpr int Runs = 1000000;
-
-// The inputs and outputs of the program, as variables.
-struct TPixelProgram {
-  TJExpression* Holder = nullptr;
-  TDefineVariable* X = nullptr;
-  TDefineVariable* Y = nullptr;
-  TDefineVariable* Time = nullptr;
-  TDefineVariable* R = nullptr;
-  TDefineVariable* G = nullptr;
-  TDefineVariable* B = nullptr;
-};
-
-template <class T>
-T* Add(int classId, TJComponentList* list) {
-  return static_cast<T*>(CreateComponent(*GetInfoById(classId), list));
-}
-
-TJPropertyRef ValueOf(TDefineVariable* v) { return {v, GetProperties(v).Get(2), 0}; }
-
-// r = sin(x * 12.5 + time) * 0.5 + 0.5
-// if r < y then g = r * y else g = y - r
-// b = x * y + 0.25
-TPixelProgram BuildProgram() {
-  InitExpressions();
-  TPixelProgram p;
-  p.Holder = Add<TJExpression>(64, nullptr);
-  for (TDefineVariable** v : {&p.X, &p.Y, &p.Time, &p.R, &p.G, &p.B}) *v = Add<TDefineVariable>(73, nullptr);
-  p.Y->Value = 0.5f;
-  p.Time->Value = 0.25f;
-  TJComponentList* code = p.Holder->Code;
-  auto ptr = [&](TDefineVariable* v) { Add<TExpPropPtr>(71, code)->Target = ValueOf(v); };
-  auto value = [&](TDefineVariable* v) { Add<TExpPropValue4>(69, code)->Source = ValueOf(v); };
-  auto constant = [&](float c) { Add<TExpConstantFloat>(65, code)->Constant = c; };
-  auto op = [&](uint8_t operation) { Add<TExpOpBinaryFloat>(67, code)->Operation = operation; };
-  auto assign = [&] { Add<TExpAssign4>(83, code); };
-  auto jump = [&](uint8_t condition, int32_t offset) {
-    auto* j = Add<TExpJump>(72, code);
-    j->Condition = condition;
-    j->JumpOffset = offset;
-  };
-  ptr(p.R), value(p.X), constant(12.5f), op(2), value(p.Time), op(0);
-  Add<TExpFuncCall>(74, code)->Function = 0;
-  constant(0.5f), op(2), constant(0.5f), op(0), assign();
-  value(p.R), value(p.Y), jump(4, 6);
-  ptr(p.G), value(p.R), value(p.Y), op(2), assign(), jump(0, 5);
-  ptr(p.G), value(p.Y), value(p.R), op(1), assign();
-  ptr(p.B), value(p.X), value(p.Y), op(2), constant(0.25f), op(0), assign();
-  Add<TExpReturn>(79, code);
-  return p;
-}
-
-void DestroyProgram(TPixelProgram& p) {
-  for (TJComponent* c : std::initializer_list<TJComponent*>{p.Holder, p.X, p.Y, p.Time, p.R, p.G, p.B})
-    DestroyComponent(c);
-}
-
-// The same computation in C++ on the same variables.
-inline void NativePixel(TPixelProgram& p) {
-  p.R->Value = float(std::sin(double(p.X->Value * 12.5f + p.Time->Value))) * 0.5f + 0.5f;
-  if (p.R->Value < p.Y->Value)
-    p.G->Value = p.R->Value * p.Y->Value;
-  else
-    p.G->Value = p.Y->Value - p.R->Value;
-  p.B->Value = p.X->Value * p.Y->Value + 0.25f;
-}
 
 // Processor time of the calling thread, like Lua's os.clock(): the machine
 // is shared, and waiting for a core must not count.
@@ -106,12 +55,16 @@ double SecondsFor(Body body) {
   return ThreadSeconds() - start;
 }
 
-// Lua 5.4 running bench/expr_bench.lua: nanoseconds per iteration, or 0
-// when lua5.4 cannot be run.
-double LuaNanosecondsPerRun() {
-  std::string script = __FILE__;
-  script = script.substr(0, script.find_last_of('/') + 1) + "expr_bench.lua";
-  const std::string command = "lua5.4 '" + script + "' " + std::to_string(Runs) + " 2>/dev/null";
+// Nanoseconds per unit of `program` in bench/expr_bench.lua run by
+// `interpreter`, or 0 when it cannot be run.
+double ScriptNanoseconds(const std::string& interpreter, const std::string& program, long units) {
+  // A relative __FILE__ (the compiler cache passes relative paths) is
+  // relative to where the benchmark was compiled: its own folder.
+  std::filesystem::path source = __FILE__;
+  if (source.is_relative()) source = std::filesystem::read_symlink("/proc/self/exe").parent_path() / source;
+  const std::string script = (source.parent_path() / "expr_bench.lua").string();
+  const std::string command =
+      interpreter + " '" + script + "' " + program + " " + std::to_string(units) + " 2>/dev/null";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return 0;
   double ns = 0;
@@ -120,58 +73,311 @@ double LuaNanosecondsPerRun() {
   return ns;
 }
 
-void BM_ExpressionPerPixel(benchmark::State& state) {
-  TPixelProgram p = BuildProgram();
-  const TCompiledCode& compiled = CompiledCode(p.Holder->Code);
-  // Instructions executed per run: 15 before the branch, 6 or 5 in it, 8 after.
-  double instructions = 0;
-  for (int i = 0; i < Runs; ++i) {
-    p.X->Value = float(i) * 0.001f;
-    NativePixel(p);
-    instructions += p.R->Value < p.Y->Value ? 29 : 28;
+// Components that code names, and code lists compiled from source.
+class TWorld {
+ public:
+  TWorld() {
+    InitCore();
+    InitExpressions();
+    InitModels();
   }
-  instructions /= Runs;
+  ~TWorld() {
+    for (auto it = Owned.rbegin(); it != Owned.rend(); ++it) DestroyComponent(*it);
+  }
+  template <class T>
+  T* Make(TClassId id, const std::string& name) {
+    T* c = static_cast<T*>(CreateComponent(*GetInfoById(static_cast<int>(id)), nullptr));
+    Owned.push_back(c);
+    if (!name.empty()) Names[name] = c;
+    return c;
+  }
+  TDefineVariable* Variable(const std::string& name, float value = 0) {
+    auto* v = Make<TDefineVariable>(TClassId::DefineVariable, name);
+    v->Value = value;
+    return v;
+  }
+  TJComponentList* Compile(const std::string& source) {
+    auto* holder = Make<TJExpression>(TClassId::Expression, "");
+    TCodeError error;
+    auto lookup = [this](const std::string& name) -> TJComponent* {
+      auto found = Names.find(name);
+      return found == Names.end() ? nullptr : found->second;
+    };
+    if (!CompileExpressionSource(source, lookup, nullptr, holder->Code, error)) {
+      std::fprintf(stderr, "benchmark code does not compile: %s\n%s\n", error.Message.c_str(), source.c_str());
+      std::abort();
+    }
+    return holder->Code;
+  }
 
-  // The three loops take turns in slices, so that a change of load or clock
-  // speed on a shared machine touches them alike.
-  constexpr int Slices = 20;
-  double machine = 0, direct = 0, native = 0;
+ private:
+  std::vector<TJComponent*> Owned;
+  std::map<std::string, TJComponent*> Names;
+};
+
+// One program: `Units` units of work, done in slices by the machine and by
+// C++ in turns, so that a change of load or clock speed touches both alike.
+struct TProgram {
+  const char* LuaName;
+  long Units;
+  long UnitsPerSlice;
+  std::function<void(long from, long to)> Machine;
+  std::function<void(long from, long to)> Native;
+};
+
+void Report(benchmark::State& state, const TProgram& p) {
+  double machine = 0, native = 0;
   for (auto _ : state) {
-    for (int slice = 0; slice < Slices; ++slice) {
-      const int from = slice * (Runs / Slices), to = from + Runs / Slices;
-      machine += SecondsFor([&] {
-        for (int i = from; i < to; ++i) {
-          p.X->Value = float(i) * 0.001f;
-          ExecuteCode(p.Holder->Code);
+    for (long from = 0; from < p.Units; from += p.UnitsPerSlice) {
+      const long to = std::min(p.Units, from + p.UnitsPerSlice);
+      machine += SecondsFor([&] { p.Machine(from, to); });
+      native += SecondsFor([&] { p.Native(from, to); });
+    }
+  }
+  const double units = double(p.Units) * double(state.iterations());
+  const double machineNs = machine / units * 1e9;
+  state.counters["ns_per_unit"] = machineNs;
+  state.counters["ratio_vs_cpp"] = machine / native;
+  std::string missing;
+  const std::pair<const char*, std::string> peers[] = {
+      {"ratio_vs_lua", "lua5.4"}, {"ratio_vs_luajit_interp", "luajit -joff"}, {"ratio_vs_luajit", "luajit"}};
+  for (const auto& [counter, interpreter] : peers) {
+    const double ns = ScriptNanoseconds(interpreter, p.LuaName, p.Units);
+    state.counters[counter] = ns > 0 ? machineNs / ns : 0;
+    if (ns == 0) missing += (missing.empty() ? "" : ", ") + interpreter;
+  }
+  if (!missing.empty()) state.SetLabel("not installed: " + missing);
+}
+
+// Per pixel: r = sin(x * 12.5 + time) * 0.5 + 0.5, g from an if/else, b.
+const char* PixelSource = R"(
+R.Value = sin(X.Value * 12.5 + Time.Value) * 0.5 + 0.5;
+if (R.Value < Y.Value) G.Value = R.Value * Y.Value; else G.Value = Y.Value - R.Value;
+B.Value = X.Value * Y.Value + 0.25;
+)";
+
+void BM_ExpressionPixel(benchmark::State& state) {
+  TWorld w;
+  TDefineVariable* x = w.Variable("X");
+  TDefineVariable* y = w.Variable("Y", 0.5f);
+  TDefineVariable* time = w.Variable("Time", 0.25f);
+  TDefineVariable* r = w.Variable("R");
+  TDefineVariable* g = w.Variable("G");
+  TDefineVariable* b = w.Variable("B");
+  TJComponentList* code = w.Compile(PixelSource);
+  auto native = [&] {
+    r->Value = float(std::sin(double(x->Value * 12.5f + time->Value))) * 0.5f + 0.5f;
+    if (r->Value < y->Value)
+      g->Value = r->Value * y->Value;
+    else
+      g->Value = y->Value - r->Value;
+    b->Value = x->Value * y->Value + 0.25f;
+  };
+  TProgram p{"pixel", 1000000, 50000,
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i) {
+                 x->Value = float(i) * 0.001f;
+                 ExecuteCode(code);
+               }
+             },
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i) {
+                 x->Value = float(i) * 0.001f;
+                 native();
+                 benchmark::ClobberMemory();
+               }
+             }};
+  Report(state, p);
+}
+BENCHMARK(BM_ExpressionPixel)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The float loop, its pass count read from a variable so that a slice of
+// the passes is one run.
+const char* LoopSource = R"(
+float x = Start.Value, s = 0;
+int n = Passes.IntValue;
+for (int i = 0; i < n; i++) {
+  x += 0.001;
+  if (x > 1) x -= 1;
+  s += x * x * 0.5 - x * 0.25;
+}
+Start.Value = x;
+Sum.Value += s;
+)";
+
+void BM_ExpressionLoop(benchmark::State& state) {
+  TWorld w;
+  w.Variable("Start");
+  TDefineVariable* passes = w.Variable("Passes");
+  TDefineVariable* sum = w.Variable("Sum");
+  TJComponentList* code = w.Compile(LoopSource);
+  float nativeX = 0, nativeSum = 0;
+  TProgram p{"loop", 20000000, 2000000,
+             [&](long from, long to) {
+               passes->IntValue = int32_t(to - from);
+               ExecuteCode(code);
+             },
+             [&](long from, long to) {
+               float x = nativeX, s = 0;
+               for (long i = from; i < to; ++i) {
+                 x += 0.001f;
+                 if (x > 1) x -= 1;
+                 s += x * x * 0.5f - x * 0.25f;
+               }
+               nativeX = x;
+               nativeSum += s;
+               benchmark::ClobberMemory();
+             }};
+  Report(state, p);
+  if (std::fabs(sum->Value - nativeSum) > 1e-3f * std::fabs(nativeSum))
+    state.SkipWithError(("the machine and C++ disagree on the loop's sum: " + std::to_string(sum->Value) + " and " + std::to_string(nativeSum)).c_str());
+}
+BENCHMARK(BM_ExpressionLoop)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A frame of a game: every model runs its own code on its own properties.
+const char* UpdateSource = R"(
+M.Velocity.y -= 9.8 * Dt.Value;
+M.Position.x += M.Velocity.x * Dt.Value;
+M.Position.y += M.Velocity.y * Dt.Value;
+if (M.Position.y < 0) {
+  M.Position.y = -M.Position.y;
+  M.Velocity.y = -M.Velocity.y * 0.8;
+}
+if (M.Position.x > 10 || M.Position.x < -10) M.Velocity.x = -M.Velocity.x;
+)";
+
+void BM_ExpressionUpdate(benchmark::State& state) {
+  constexpr int Models = 100;
+  TWorld w;
+  w.Variable("Dt", 1.0f / 60);
+  std::vector<TModel*> models;
+  std::vector<TJComponentList*> codes;
+  for (int k = 1; k <= Models; ++k) {
+    TModel* m = w.Make<TModel>(TClassId::Model, "M");  // each list compiled against its own model
+    m->Position = {k * 0.1f - 5, k * 0.05f, 0};
+    m->Velocity = {float(k % 7 - 3), 0, 0};
+    models.push_back(m);
+    codes.push_back(w.Compile(UpdateSource));
+  }
+  struct TBody {
+    float Px, Py, Vx, Vy;
+  };
+  std::vector<TBody> bodies;
+  for (TModel* m : models) bodies.push_back({m->Position.x, m->Position.y, m->Velocity.x, m->Velocity.y});
+  const float dt = 1.0f / 60;
+  TProgram p{"update", 20000, 1000,
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i)
+                 for (TJComponentList* code : codes) ExecuteCode(code);
+             },
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i) {
+                 for (TBody& b : bodies) {
+                   b.Vy -= 9.8f * dt;
+                   b.Px += b.Vx * dt;
+                   b.Py += b.Vy * dt;
+                   if (b.Py < 0) {
+                     b.Py = -b.Py;
+                     b.Vy = -b.Vy * 0.8f;
+                   }
+                   if (b.Px > 10 || b.Px < -10) b.Vx = -b.Vx;
+                 }
+                 benchmark::ClobberMemory();
+               }
+             }};
+  Report(state, p);
+  if (models[0]->Position.x != bodies[0].Px || models[99]->Position.y != bodies[99].Py)
+    state.SkipWithError("the machine and C++ disagree on the models");
+}
+BENCHMARK(BM_ExpressionUpdate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A mesh modifier's code: V (the vertex) and N (its normal) are copied into
+// a model's Position and Velocity before the run and out after it.
+const char* VertexSource = R"(
+float d = sqrt(V.Position.x * V.Position.x + V.Position.z * V.Position.z);
+V.Position.y = V.Position.y + sin(d * 6 - T.Value) * 0.1;
+float slope = cos(d * 6 - T.Value) * 0.6;
+V.Velocity.x = V.Position.x * slope;
+V.Velocity.y = 1;
+V.Velocity.z = V.Position.z * slope;
+)";
+
+struct TVertex {
+  TVector3F V, N;
+};
+
+std::vector<TVertex> Grid() {
+  std::vector<TVertex> grid;
+  for (int k = 1; k <= 256; ++k)
+    grid.push_back({{(k % 16) * 0.125f - 1, 0, (k / 16) * 0.125f - 1}, {0, 1, 0}});
+  return grid;
+}
+
+void BM_ExpressionVertex(benchmark::State& state) {
+  TWorld w;
+  TModel* holder = w.Make<TModel>(TClassId::Model, "V");
+  TDefineVariable* t = w.Variable("T", 0.5f);
+  TJComponentList* code = w.Compile(VertexSource);
+  std::vector<TVertex> machineGrid = Grid(), nativeGrid = Grid();
+  const size_t count = machineGrid.size();
+  TProgram p{"vertex", 1000000, 50000,
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i) {
+                 TVertex& v = machineGrid[size_t(i) % count];
+                 holder->Position = v.V;
+                 holder->Velocity = v.N;
+                 ExecuteCode(code);
+                 v.V = holder->Position;
+                 v.N = holder->Velocity;
+               }
+             },
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i) {
+                 TVertex& v = nativeGrid[size_t(i) % count];
+                 const float d = float(std::sqrt(double(v.V.x * v.V.x + v.V.z * v.V.z)));
+                 v.V.y = v.V.y + float(std::sin(double(d * 6 - t->Value))) * 0.1f;
+                 const float slope = float(std::cos(double(d * 6 - t->Value))) * 0.6f;
+                 v.N = {v.V.x * slope, 1, v.V.z * slope};
+                 benchmark::ClobberMemory();
+               }
+             }};
+  Report(state, p);
+  if (machineGrid[17].V.y != nativeGrid[17].V.y || machineGrid[17].N.x != nativeGrid[17].N.x)
+    state.SkipWithError("the machine and C++ disagree on the vertices");
+}
+BENCHMARK(BM_ExpressionVertex)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Decoding, checking and translating each program's list, against one run
+// of it (the loop's run with a single pass).
+void BM_ExpressionDecode(benchmark::State& state) {
+  TWorld w;
+  for (const char* name : {"X", "Y", "Time", "R", "G", "B", "Start", "Sum", "Dt", "T"}) w.Variable(name);
+  w.Variable("Passes")->IntValue = 1;
+  w.Make<TModel>(TClassId::Model, "M");
+  w.Make<TModel>(TClassId::Model, "V");
+  std::vector<TJComponentList*> lists;
+  for (const char* source : {PixelSource, LoopSource, UpdateSource, VertexSource}) lists.push_back(w.Compile(source));
+  constexpr int Rounds = 2000;
+  double decode = 0, run = 0, instructions = 0;
+  for (auto _ : state) {
+    for (TJComponentList* list : lists) {
+      instructions += double(list->Count) * Rounds;
+      decode += SecondsFor([&] {
+        for (int i = 0; i < Rounds; ++i) {
+          TCompiledCode code;
+          CompileCode(list, code, nullptr);
+          benchmark::DoNotOptimize(code);
         }
       });
-      direct += SecondsFor([&] {
-        for (int i = from; i < to; ++i) {
-          p.X->Value = float(i) * 0.001f;
-          ExecuteCompiledCode(compiled);
-        }
-      });
-      native += SecondsFor([&] {
-        for (int i = from; i < to; ++i) {
-          p.X->Value = float(i) * 0.001f;
-          NativePixel(p);
-          benchmark::ClobberMemory();
-        }
+      run += SecondsFor([&] {
+        for (int i = 0; i < Rounds; ++i) ExecuteCode(list);
       });
     }
   }
-  const double runs = double(Runs) * double(state.iterations());
-  const double machineNs = machine / runs * 1e9;
-  const double luaNs = LuaNanosecondsPerRun();
-  state.counters["ns_per_run"] = machineNs;
-  state.counters["ns_per_instruction"] = machineNs / instructions;
-  state.counters["ratio_vs_native"] = machine / native;
-  state.counters["ratio_vs_lua"] = luaNs > 0 ? machineNs / luaNs : 0;
-  state.counters["ratio_lookup"] = machine / direct;
-  if (luaNs == 0) state.SetLabel("lua5.4 not found: no Lua figure");
-  DestroyProgram(p);
+  state.counters["ns_per_instruction"] = decode / instructions * 1e9;
+  state.counters["ratio_vs_one_run"] = decode / run;
 }
-BENCHMARK(BM_ExpressionPerPixel)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpressionDecode)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vanu

@@ -38,8 +38,8 @@ constexpr int64_t CheckBudget = int64_t{1} << 26;
 
 class TCodeChecker {
  public:
-  TCodeChecker(const TCompiledCode& code, std::vector<int32_t>* depths)
-      : Code(code.Instructions), Depths(depths), States(Code.size()), IsTarget(Code.size(), false) {}
+  TCodeChecker(const TCompiledCode& code, std::vector<TStackShape>& shapes)
+      : Code(code.Instructions), Shapes(shapes), States(Code.size()), IsTarget(Code.size(), false) {}
 
   // Returns the fault and sets FaultPosition, or returns an empty string.
   std::string Run();
@@ -54,7 +54,7 @@ class TCodeChecker {
   std::string Local(const TInstruction& in, TFlowState& s);
 
   const std::vector<TInstruction>& Code;
-  std::vector<int32_t>* Depths;
+  std::vector<TStackShape>& Shapes;
   std::vector<TFlowState> States;  // kept for jump targets and the start only
   std::vector<bool> IsTarget;
   std::vector<int32_t> Pending;
@@ -63,7 +63,7 @@ class TCodeChecker {
 
 std::string TCodeChecker::Run() {
   const int32_t count = static_cast<int32_t>(Code.size());
-  if (Depths) Depths->assign(count, -1);
+  Shapes.assign(count, TStackShape{});
   if (count == 0) return {};
   if (Code.back().Op != opReturn) {
     FaultPosition = count - 1;
@@ -86,7 +86,7 @@ std::string TCodeChecker::Run() {
         fault = "the code is too large to check";
         break;
       }
-      if (Depths) (*Depths)[position] = static_cast<int32_t>(s.Roles.size());
+      Shapes[position] = {static_cast<int32_t>(s.Roles.size()), s.FrameBase};
       const TInstruction& in = Code[position];
       fault = Step(position, s);
       if (fault.empty() && IsJump(in.Op)) {
@@ -252,8 +252,8 @@ std::string DescribeFault(const TJComponentList& source, int32_t position, const
          "): " + fault;
 }
 
-std::string CheckCode(const TCompiledCode& code, const TJComponentList& source, std::vector<int32_t>* depths) {
-  TCodeChecker checker(code, depths);
+std::string CheckCode(const TCompiledCode& code, const TJComponentList& source, std::vector<TStackShape>& shapes) {
+  TCodeChecker checker(code, shapes);
   std::string fault = checker.Run();
   return fault.empty() ? fault : DescribeFault(source, checker.FaultPosition, fault);
 }

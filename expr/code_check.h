@@ -23,10 +23,17 @@
 
 namespace vanu {
 
+// The stack before an instruction, the same on every path that gets there:
+// its depth (-1 where no path gets) and the cell of local 0.
+struct TStackShape {
+  int32_t Depth = -1;
+  int32_t FrameBase = 0;
+};
+
 // Checks code decoded from `source` (which names instructions in messages).
-// Returns the first fault found, or an empty string. `depths`, when given,
-// receives the depth before each instruction (-1 where no path gets).
-std::string CheckCode(const TCompiledCode& code, const TJComponentList& source, std::vector<int32_t>* depths);
+// Returns the first fault found, or an empty string. `shapes` receives the
+// stack's shape before each instruction, as far as the check got.
+std::string CheckCode(const TCompiledCode& code, const TJComponentList& source, std::vector<TStackShape>& shapes);
 
 // "instruction 3 of 9 (ExpJump): " + fault.
 std::string DescribeFault(const TJComponentList& source, int32_t position, const std::string& fault);

@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "expr/code_check.h"
 #include "expr/library.h"
+#include "expr/translate.h"
 
 namespace vanu {
 
@@ -18,7 +19,14 @@ std::string CompileCode(TJComponentList* list, TCompiledCode& out, std::vector<i
     std::string fault = static_cast<const TExpBase*>(c)->Decode(i, out.Instructions[i]);
     if (!fault.empty()) return DescribeFault(*list, i, fault);
   }
-  return CheckCode(out, *list, depths);
+  std::vector<TStackShape> shapes;
+  std::string fault = CheckCode(out, *list, shapes);
+  if (depths) {
+    depths->clear();
+    for (const TStackShape& shape : shapes) depths->push_back(shape.Depth);
+  }
+  if (fault.empty()) TranslateCode(out, shapes);
+  return fault;
 }
 
 const TCompiledCode& RebuildCompiledCode(TJComponentList* list) {
@@ -32,7 +40,7 @@ const TCompiledCode& RebuildCompiledCode(TJComponentList* list) {
   return *first->Compiled;
 }
 
-void CheckAllCode(TJComponent* root) {
+void ForEachCodeList(TJComponent* root, const std::function<void(TJComponentList*)>& visit) {
   const bool isLibrary = dynamic_cast<TJLibrary*>(root) != nullptr;
   const TJPropertyList& props = GetProperties(root);
   for (int32_t i = 0; i < props.Count; ++i) {
@@ -40,15 +48,19 @@ void CheckAllCode(TJComponent* root) {
     if (p->Global) continue;
     void* storage = PropertyAddress(root, p);
     if (p->Kind == pkInlineComponent) {
-      if (auto* inner = *static_cast<TJComponent**>(storage)) CheckAllCode(inner);
+      if (auto* inner = *static_cast<TJComponent**>(storage)) ForEachCodeList(inner, visit);
     } else if (p->Kind == pkComponentList) {
       TJComponentList* list = *static_cast<TJComponentList**>(storage);
-      for (int32_t j = 0; j < list->Count; ++j) CheckAllCode(list->Get(j));
+      for (int32_t j = 0; j < list->Count; ++j) ForEachCodeList(list->Get(j), visit);
     } else if (p->Kind == pkExpressionCode && !isLibrary) {
       TJComponentList* code = *static_cast<TJComponentList**>(storage);
-      if (code->Count > 0) CompiledCode(code);
+      if (code->Count > 0) visit(code);
     }
   }
+}
+
+void CheckAllCode(TJComponent* root) {
+  ForEachCodeList(root, [](TJComponentList* code) { CompiledCode(code); });
 }
 
 }  // namespace vanu

@@ -9,6 +9,7 @@
 // decoded and checked again on their first run, with their own references.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ inline const TCompiledCode& CompiledCode(TJComponentList* list) {
   }
   return RebuildCompiledCode(list);
 }
+
+// Calls `visit` with every non-empty code list in the tree under root that
+// runs as a whole (libraries' code does not: their functions are inlined
+// wherever code calls them).
+void ForEachCodeList(TJComponent* root, const std::function<void(TJComponentList*)>& visit);
 
 // Compiles every code list in the tree under root, so that a project with
 // malformed code is rejected right after loading rather than when the code

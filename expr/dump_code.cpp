@@ -6,6 +6,7 @@
 #include "core/registry.h"
 #include "expr/builtins.h"
 #include "expr/compile.h"
+#include "expr/machine.h"
 
 namespace vanu {
 
@@ -49,6 +50,31 @@ std::string DecodedText(const TInstruction& in) {
   return text;
 }
 
+// Where a step's operand lies: a stack cell, a constant of the code, or
+// other storage.
+std::string OperandText(const TCompiledCode& code, const void* p) {
+  const auto* at = static_cast<const uint8_t*>(p);
+  const auto* stack = reinterpret_cast<const uint8_t*>(ExpressionMachine.ValueStack);
+  const auto* constants = reinterpret_cast<const uint8_t*>(code.Constants.data());
+  char text[40];
+  if (at >= stack && at < stack + sizeof ExpressionMachine.ValueStack)
+    std::snprintf(text, sizeof text, "cell %d", int((at - stack) / sizeof(TCell)));
+  else if (at >= constants && at < constants + 4 * code.Constants.size())
+    std::snprintf(text, sizeof text, "0x%08x", code.Constants[(at - constants) / 4]);
+  else
+    std::snprintf(text, sizeof text, "%p", p);
+  return text;
+}
+
+std::string StepText(const TCompiledCode& code, const TStep& s) {
+  std::string text = StepNames[s.Op];
+  if (s.Dst) text += " " + OperandText(code, s.Dst) + " <-";
+  if (s.A) text += " " + OperandText(code, s.A);
+  if (s.B && s.Op != stCall && s.Op != stArrayRead && s.Op != stArrayWrite) text += ", " + OperandText(code, s.B);
+  if (IsJumpStep(s.Op) || s.Op == stReturn) text += " -> " + std::to_string(s.Target);
+  return text;
+}
+
 }  // namespace
 
 std::string DumpCode(TJComponentList* list) {
@@ -72,6 +98,11 @@ std::string DumpCode(TJComponentList* list) {
     }
     if (decoded) text += "  ; " + DecodedText(code.Instructions[i]);
     text += "\n";
+  }
+  for (size_t i = 0; i < code.Steps.size(); ++i) {
+    char head[16];
+    std::snprintf(head, sizeof head, "  s%-4d ", int(i));
+    text += head + StepText(code, code.Steps[i]) + "\n";
   }
   text += fault.empty() ? "check: ok\n" : "check: " + fault + "\n";
   return text;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/assert.h"
 #include "expr/builtins.h"
 #include "expr/compile.h"
 #include "expr/variables.h"
@@ -44,164 +45,196 @@ int32_t TruncateToInt(float value) {
   return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : INT32_MIN;
 }
 
+
+float LoadF(const void* p) {
+  float f;
+  std::memcpy(&f, p, 4);
+  return f;
+}
+
+int32_t LoadI(const void* p) {
+  int32_t i;
+  std::memcpy(&i, p, 4);
+  return i;
+}
+
+uint32_t LoadU(const void* p) {
+  uint32_t u;
+  std::memcpy(&u, p, 4);
+  return u;
+}
+
+void StoreF(void* p, float f) { std::memcpy(p, &f, 4); }
+void StoreU(void* p, uint32_t u) { std::memcpy(p, &u, 4); }
+
+TCell& CellOf(void* p) { return *static_cast<TCell*>(p); }
+const TCell& CellOf(const void* p) { return *static_cast<const TCell*>(p); }
+
 }  // namespace
 
-// The check (expr/code_check.h) guarantees that every stack access below
-// stays inside ValueStack, every store goes through an address of storage
-// wide enough, and the run ends at a return. The state lives in locals so
-// that it stays in registers: top is the next free cell, frame is local 0
-// of the current frame.
+// The steps come from checked code (expr/translate.h): every cell they name
+// lies inside ValueStack, every store goes to storage wide enough, and the
+// run ends at a return. Dispatch is threaded (each step jumps straight to
+// the next one's code) where the compiler has labels as values, and a
+// switch in a loop elsewhere (or with VANU_SWITCH_DISPATCH defined); the
+// steps' code is written once for both.
+#if defined(__GNUC__) && !defined(VANU_SWITCH_DISPATCH)
+#define VANU_THREADED_DISPATCH
+#endif
 void ExecuteCompiledCode(const TCompiledCode& code) {
   TCell* const stack = ExpressionMachine.ValueStack;
-  const TInstruction* const first = code.Instructions.data();
-  const TInstruction* pc = first;
-  TCell* top = stack;
-  TCell* frame = stack;
-  (top++)->U = StopMarker;
-  for (;;) {
-    const TInstruction& in = *pc++;
-    switch (in.Op) {
-      case opNop:
-        break;
-      case opPush:
-        (top++)->U = in.B.Bits;
-        break;
-      case opAddF:
-        --top;
-        top[-1].F = top[-1].F + top[0].F;
-        break;
-      case opSubF:
-        --top;
-        top[-1].F = top[-1].F - top[0].F;
-        break;
-      case opMulF:
-        --top;
-        top[-1].F = top[-1].F * top[0].F;
-        break;
-      case opDivF:
-        --top;
-        top[-1].F = top[-1].F / top[0].F;
-        break;
-      // Integer arithmetic wraps: unsigned operations give the low 32 bits.
-      case opAddI:
-        --top;
-        top[-1].U = top[-1].U + top[0].U;
-        break;
-      case opSubI:
-        --top;
-        top[-1].U = top[-1].U - top[0].U;
-        break;
-      case opMulI:
-        --top;
-        top[-1].U = top[-1].U * top[0].U;
-        break;
-      case opDivI:
-        --top;
-        top[-1].I = DivideInt(top[-1].I, top[0].I);
-        break;
-      case opPushZero2:
-        --top;
-        top[-1].U = 0;
-        break;
-      case opLoad4:
-        std::memcpy(&(top++)->U, in.B.Address, 4);
-        break;
-      case opLoad1:
-        (top++)->U = *static_cast<const uint8_t*>(in.B.Address);
-        break;
-      case opPushAddress4:
-      case opPushAddress1:
-        (top++)->P = in.B.Address;
-        break;
-      case opStore4:
-        top -= 2;
-        std::memcpy(top[0].P, &top[1].U, 4);
-        break;
-      case opStore1:
-        top -= 2;
-        *static_cast<uint8_t*>(top[0].P) = static_cast<uint8_t>(top[1].U);
-        break;
-      case opFloatToInt:
-        top[-1].I = TruncateToInt(top[-1].F);
-        break;
-      case opIntToFloat:
-        top[-1].F = static_cast<float>(top[-1].I);
-        break;
-      case opJump:
-        pc = first + in.A;
-        break;
-#define VANU_COMPARE_JUMP(op, condition) \
-  case op:                               \
-    top -= 2;                            \
-    if (condition) pc = first + in.A;    \
-    break;
-        VANU_COMPARE_JUMP(opJumpIfLessF, LessF(top[0].F, top[1].F))
-        VANU_COMPARE_JUMP(opJumpIfGreaterF, GreaterF(top[0].F, top[1].F))
-        VANU_COMPARE_JUMP(opJumpIfLessEqualF, LessEqualF(top[0].F, top[1].F))
-        VANU_COMPARE_JUMP(opJumpIfGreaterEqualF, GreaterEqualF(top[0].F, top[1].F))
-        VANU_COMPARE_JUMP(opJumpIfNotEqualF, NotEqualF(top[0].F, top[1].F))
-        VANU_COMPARE_JUMP(opJumpIfEqualF, EqualF(top[0].F, top[1].F))
-        VANU_COMPARE_JUMP(opJumpIfLessI, top[0].I < top[1].I)
-        VANU_COMPARE_JUMP(opJumpIfGreaterI, top[0].I > top[1].I)
-        VANU_COMPARE_JUMP(opJumpIfLessEqualI, top[0].I <= top[1].I)
-        VANU_COMPARE_JUMP(opJumpIfGreaterEqualI, top[0].I >= top[1].I)
-        VANU_COMPARE_JUMP(opJumpIfNotEqualI, top[0].I != top[1].I)
-        VANU_COMPARE_JUMP(opJumpIfEqualI, top[0].I == top[1].I)
-#undef VANU_COMPARE_JUMP
-      case opJumpDrop2:
-        top -= 2;
-        pc = first + in.A;
-        break;
-      case opCall: {
-        const TBuiltinFunction& f = BuiltinFunctions[in.A];
-        top -= f.ArgCount;
-        const TCell result = f.Run(top);
-        if (f.HasResult) *top++ = result;
-        break;
-      }
-      case opArrayRead: {
-        top -= in.A;
-        const uint32_t* cell = ArrayElementAddress(*in.B.Array, top, in.A);
-        (top++)->U = cell ? *cell : 0;  // outside the block reads 0
-        break;
-      }
-      case opArrayWrite: {
-        top -= in.A;
-        uint32_t* cell = ArrayElementAddress(*in.B.Array, top, in.A);
-        (top++)->P = cell ? cell : &ExpressionMachine.DiscardedCell;
-        break;
-      }
-      case opFrame:
-        (top++)->I = static_cast<int32_t>(frame - stack);
-        frame = top;
-        top += in.A;
-        break;
-      case opLoadLocal:
-        *top++ = frame[in.A];
-        break;
-      case opStoreLocal:
-        frame[in.A] = *--top;
-        break;
-      case opReturn: {
-        // The return position popped is always the stop marker (no
-        // instruction pushes another), so every return ends the run and
-        // the caller's frame base, popped with the frame, is not needed.
-        TCell result{};
-        if (in.Flags & ReturnHasResult) result = frame[0];
-        if (in.Flags & ReturnHasFrame) top = frame - 1;
-        --top;
-        top -= in.A;
-        if (in.Flags & ReturnHasResult) *top++ = result;
-        if (top - stack == 1) ExpressionMachine.ExpressionResult = *--top;
-        ExpressionMachine.StackTop = static_cast<int32_t>(top - stack);
-        return;
-      }
-      default:
-        // Decoding makes no other opcode; saying so drops the range check
-        // from the dispatch.
-        __builtin_unreachable();
-    }
+  const TStep* const first = code.Steps.data();
+  const TStep* s = first;
+  stack[0].U = StopMarker;
+#ifdef VANU_THREADED_DISPATCH
+  static const void* const labels[] = {
+#define VANU_STEP_LABEL(name) &&step##name,
+      VANU_STEPS(VANU_STEP_LABEL)
+#undef VANU_STEP_LABEL
+  };
+  static_assert(sizeof labels / sizeof labels[0] == StepOpCount);
+#define VANU_STEP(name) step##name:
+#define VANU_NEXT() goto* labels[(++s)->Op]
+#define VANU_JUMP(target) \
+  {                       \
+    s = first + (target); \
+    goto* labels[s->Op];  \
   }
+  goto* labels[s->Op];
+#else
+#define VANU_STEP(name) case st##name:
+#define VANU_NEXT() \
+  {                 \
+    ++s;            \
+    continue;       \
+  }
+#define VANU_JUMP(target) \
+  {                       \
+    s = first + (target); \
+    continue;             \
+  }
+  for (;;) switch (s->Op) {
+#endif
+  VANU_STEP(Move4) {
+    std::memcpy(s->Dst, s->A, 4);
+    VANU_NEXT();
+  }
+  VANU_STEP(Move8) {
+    CellOf(s->Dst) = CellOf(s->A);
+    VANU_NEXT();
+  }
+  VANU_STEP(Load1) {
+    StoreU(s->Dst, *static_cast<const uint8_t*>(s->A));
+    VANU_NEXT();
+  }
+  VANU_STEP(SetAddress) {
+    CellOf(s->Dst).P = const_cast<void*>(s->A);
+    VANU_NEXT();
+  }
+  VANU_STEP(Store1) {
+    *static_cast<uint8_t*>(s->Dst) = static_cast<uint8_t>(LoadU(s->A));
+    VANU_NEXT();
+  }
+  VANU_STEP(StoreThrough4) {
+    std::memcpy(CellOf(s->Dst).P, s->A, 4);
+    VANU_NEXT();
+  }
+  VANU_STEP(StoreThrough1) {
+    *static_cast<uint8_t*>(CellOf(s->Dst).P) = static_cast<uint8_t>(LoadU(s->A));
+    VANU_NEXT();
+  }
+  VANU_STEP(AddF) {
+    StoreF(s->Dst, LoadF(s->A) + LoadF(s->B));
+    VANU_NEXT();
+  }
+  VANU_STEP(SubF) {
+    StoreF(s->Dst, LoadF(s->A) - LoadF(s->B));
+    VANU_NEXT();
+  }
+  VANU_STEP(MulF) {
+    StoreF(s->Dst, LoadF(s->A) * LoadF(s->B));
+    VANU_NEXT();
+  }
+  VANU_STEP(DivF) {
+    StoreF(s->Dst, LoadF(s->A) / LoadF(s->B));
+    VANU_NEXT();
+  }
+  // Integer arithmetic wraps: unsigned operations give the low 32 bits.
+  VANU_STEP(AddI) {
+    StoreU(s->Dst, LoadU(s->A) + LoadU(s->B));
+    VANU_NEXT();
+  }
+  VANU_STEP(SubI) {
+    StoreU(s->Dst, LoadU(s->A) - LoadU(s->B));
+    VANU_NEXT();
+  }
+  VANU_STEP(MulI) {
+    StoreU(s->Dst, LoadU(s->A) * LoadU(s->B));
+    VANU_NEXT();
+  }
+  VANU_STEP(DivI) {
+    StoreU(s->Dst, static_cast<uint32_t>(DivideInt(LoadI(s->A), LoadI(s->B))));
+    VANU_NEXT();
+  }
+  VANU_STEP(FloatToInt) {
+    StoreU(s->Dst, static_cast<uint32_t>(TruncateToInt(LoadF(s->A))));
+    VANU_NEXT();
+  }
+  VANU_STEP(IntToFloat) {
+    StoreF(s->Dst, static_cast<float>(LoadI(s->A)));
+    VANU_NEXT();
+  }
+  VANU_STEP(Jump) { VANU_JUMP(s->Target); }
+#define VANU_COMPARE_JUMP(name, condition) \
+  VANU_STEP(name) {                        \
+    if (condition) VANU_JUMP(s->Target);   \
+    VANU_NEXT();                           \
+  }
+  VANU_COMPARE_JUMP(JumpIfLessF, LessF(LoadF(s->A), LoadF(s->B)))
+  VANU_COMPARE_JUMP(JumpIfGreaterF, GreaterF(LoadF(s->A), LoadF(s->B)))
+  VANU_COMPARE_JUMP(JumpIfLessEqualF, LessEqualF(LoadF(s->A), LoadF(s->B)))
+  VANU_COMPARE_JUMP(JumpIfGreaterEqualF, GreaterEqualF(LoadF(s->A), LoadF(s->B)))
+  VANU_COMPARE_JUMP(JumpIfNotEqualF, NotEqualF(LoadF(s->A), LoadF(s->B)))
+  VANU_COMPARE_JUMP(JumpIfEqualF, EqualF(LoadF(s->A), LoadF(s->B)))
+  VANU_COMPARE_JUMP(JumpIfLessI, LoadI(s->A) < LoadI(s->B))
+  VANU_COMPARE_JUMP(JumpIfGreaterI, LoadI(s->A) > LoadI(s->B))
+  VANU_COMPARE_JUMP(JumpIfLessEqualI, LoadI(s->A) <= LoadI(s->B))
+  VANU_COMPARE_JUMP(JumpIfGreaterEqualI, LoadI(s->A) >= LoadI(s->B))
+  VANU_COMPARE_JUMP(JumpIfNotEqualI, LoadI(s->A) != LoadI(s->B))
+  VANU_COMPARE_JUMP(JumpIfEqualI, LoadI(s->A) == LoadI(s->B))
+#undef VANU_COMPARE_JUMP
+  VANU_STEP(Call) {
+    const TBuiltinFunction& f = *static_cast<const TBuiltinFunction*>(s->B);
+    const TCell result = f.Run(&CellOf(s->A));
+    if (f.HasResult) CellOf(s->Dst) = result;
+    VANU_NEXT();
+  }
+  VANU_STEP(ArrayRead) {
+    auto& array = *static_cast<TDefineArray*>(const_cast<void*>(s->B));
+    const uint32_t* cell = ArrayElementAddress(array, &CellOf(s->A), s->Target);
+    StoreU(s->Dst, cell ? *cell : 0);  // outside the block reads 0
+    VANU_NEXT();
+  }
+  VANU_STEP(ArrayWrite) {
+    auto& array = *static_cast<TDefineArray*>(const_cast<void*>(s->B));
+    uint32_t* cell = ArrayElementAddress(array, &CellOf(s->A), s->Target);
+    CellOf(s->Dst).P = cell ? cell : &ExpressionMachine.DiscardedCell;
+    VANU_NEXT();
+  }
+  VANU_STEP(Return) {
+    if (s->Flags & ReturnPushesResult) CellOf(s->Dst) = CellOf(s->A);
+    if (s->Flags & ReturnSetsResult) ExpressionMachine.ExpressionResult = stack[0];
+    ExpressionMachine.StackTop = s->Target;
+    return;
+  }
+#ifndef VANU_THREADED_DISPATCH
+  default:
+    VANU_UNREACHABLE();
+  }
+#endif
+#undef VANU_STEP
+#undef VANU_NEXT
+#undef VANU_JUMP
 }
 
 void ExecuteCode(TJComponentList* code) {

@@ -8,4 +8,10 @@ const TOpcodeInfo Opcodes[] = {
 #undef VANU_OPCODE_INFO
 };
 
+const char* const StepNames[] = {
+#define VANU_STEP_NAME(name) #name,
+    VANU_STEPS(VANU_STEP_NAME)
+#undef VANU_STEP_NAME
+};
+
 }  // namespace vanu

@@ -1,8 +1,9 @@
-// The form in which the machine runs a code list: each instruction component
-// decoded once into a flat record with its operands resolved (constant bits,
-// property addresses, absolute jump targets), then checked as a whole before
-// the list first runs (expr/code_check.h). The instruction components stay
-// the project's representation; this is a cache of them.
+// The forms of a code list the machine works from: each instruction
+// component decoded once into a flat record with its operands resolved
+// (constant bits, property addresses, absolute jump targets), checked as a
+// whole before the list first runs (expr/code_check.h), then translated into
+// the steps the machine runs (expr/translate.h). The instruction components
+// stay the project's representation; these are a cache of them.
 #pragma once
 
 #include <cstdint>
@@ -99,13 +100,99 @@ struct TInstruction {
   } B{};
 };
 
-// The decoded, checked form of one code list. Code running from it never
-// reads the instruction components, so whatever the game writes into them
-// later has no effect until the list is marked changed.
+// The executed form: the decoded list translated into steps on fixed cells
+// (expr/translate.h). Every step names its operands by address: a cell of
+// ValueStack (the load-time check proves each depth and frame base to be
+// the same on every path, so each stack cell an instruction touches is known
+// before the code runs), the storage of a property, or a constant kept with
+// the code. X(name), in dispatch order.
+#define VANU_STEPS(X) \
+  X(Move4)            \
+  X(Move8)            \
+  X(Load1)            \
+  X(SetAddress)       \
+  X(Store1)           \
+  X(StoreThrough4)    \
+  X(StoreThrough1)    \
+  X(AddF)             \
+  X(SubF)             \
+  X(MulF)             \
+  X(DivF)             \
+  X(AddI)             \
+  X(SubI)             \
+  X(MulI)             \
+  X(DivI)             \
+  X(FloatToInt)       \
+  X(IntToFloat)       \
+  X(Jump)             \
+  X(JumpIfLessF)      \
+  X(JumpIfGreaterF)   \
+  X(JumpIfLessEqualF) \
+  X(JumpIfGreaterEqualF) \
+  X(JumpIfNotEqualF)  \
+  X(JumpIfEqualF)     \
+  X(JumpIfLessI)      \
+  X(JumpIfGreaterI)   \
+  X(JumpIfLessEqualI) \
+  X(JumpIfGreaterEqualI) \
+  X(JumpIfNotEqualI)  \
+  X(JumpIfEqualI)     \
+  X(Call)             \
+  X(ArrayRead)        \
+  X(ArrayWrite)       \
+  X(Return)
+
+enum TStepOp : uint8_t {
+#define VANU_STEP_ENUM(name) st##name,
+  VANU_STEPS(VANU_STEP_ENUM)
+#undef VANU_STEP_ENUM
+  StepOpCount
+};
+extern const char* const StepNames[];
+
+// The step arithmetic and compare-and-jump instructions become, in the
+// order of their opcodes.
+static_assert(stDivI - stAddF == opDivI - opAddF && stIntToFloat - stFloatToInt == 1);
+static_assert(stJumpIfEqualI - stJumpIfLessF == opJumpIfEqualI - opJumpIfLessF);
+
+inline bool IsJumpStep(TStepOp op) { return op >= stJump && op <= stJumpIfEqualI; }
+
+// Flags of stReturn.
+inline constexpr uint8_t ReturnPushesResult = 1;  // copies A to Dst
+inline constexpr uint8_t ReturnSetsResult = 2;    // cell 0 becomes ExpressionResult
+
+// One step. Dst receives the result (4 bytes, or a whole cell for Move8,
+// SetAddress and ArrayWrite); A and B are read as 4-byte operands.
+// SetAddress stores A itself; StoreThrough* store A's value at the address
+// held in the cell Dst; Load1 and Store1 move one byte, zero-extended on
+// load. Jumps: Target is the step run next when the jump is taken. Call:
+// A is the first argument's cell, B the TBuiltinFunction, Dst the result's
+// cell. Arrays: A is the first index's cell, B the TDefineArray, Target the
+// index count. Return: A is local 0 of the frame, Dst the cell the result
+// is pushed to, Target the cells left on the stack, Flags as above.
+struct TStep {
+  TStepOp Op = stJump;
+  uint8_t Flags = 0;
+  int32_t Target = 0;
+  void* Dst = nullptr;
+  const void* A = nullptr;
+  const void* B = nullptr;
+};
+
+// The decoded, checked form of one code list and the steps that run it.
+// Code running from it never reads the instruction components, so whatever
+// the game writes into them later has no effect until the list is marked
+// changed. Steps point into Constants, so the form is never copied.
 struct TCompiledCode {
+  TCompiledCode() = default;
+  TCompiledCode(const TCompiledCode&) = delete;
+  TCompiledCode& operator=(const TCompiledCode&) = delete;
+
   const TJComponentList* Source = nullptr;  // the list decoded
   int32_t SourceCount = 0;                  // its length then
   std::vector<TInstruction> Instructions;
+  std::vector<TStep> Steps;
+  std::vector<uint32_t> Constants;  // never grows past its first allocation
 };
 
 }  // namespace vanu

@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libyaml-cpp-dev libpng-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libcurl4-openssl-dev
-  xvfb xauth sox lua5.4
+  xvfb xauth sox lua5.4 luajit
 )
 
 missing=()

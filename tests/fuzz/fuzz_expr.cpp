@@ -1,6 +1,7 @@
 // Assembles arbitrary bytes into an instruction list over a few variables
 // and arrays, checks it, lists it, and runs it (and a clone of it) when the
-// check passes. Under the sanitizers no run may touch memory that the
+// check passes, on the machine and on the reference machine of the tests:
+// the two must agree. Under the sanitizers no run may touch memory that the
 // components and the machine do not own.
 //
 // Code whose jumps all go forward always ends, so only such code is run;
@@ -8,6 +9,7 @@
 // made before the runs, so that code enlarging an array's sizes cannot make
 // a block too large to allocate (a clean FatalError, but an exit here).
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "expr/instructions.h"
 #include "expr/machine.h"
 #include "expr/variables.h"
+#include "../expr/differential.h"
 
 namespace vanu {
 namespace {
@@ -150,6 +153,15 @@ void MakeBlocks(TJComponentList* list) {
   }
 }
 
+// Runs the list on both machines and stops at the first disagreement.
+void RunAndCompare(TJComponentList* code) {
+  bool compared = false;
+  const std::string fault = test::RunBoth(code, compared);
+  if (fault.empty()) return;
+  std::fprintf(stderr, "the machine and the reference disagree: %s\n%s", fault.c_str(), DumpCode(code).c_str());
+  std::abort();
+}
+
 }  // namespace
 }  // namespace vanu
 
@@ -174,9 +186,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto* copy = static_cast<TLogicalGroup*>(Clone(w.Group));
     MakeBlocks(w.Group->Commands);
     MakeBlocks(copy->Commands);
-    ExecuteCode(code);
-    ExecuteCode(code);  // cached form, leftover locals
-    ExecuteCode(static_cast<TJExpression*>(copy->Commands->Last())->Code);
+    RunAndCompare(code);
+    RunAndCompare(code);  // cached form, leftover locals
+    RunAndCompare(static_cast<TJExpression*>(copy->Commands->Last())->Code);
     DestroyComponent(copy);
   }
   DestroyComponent(w.Group);
