@@ -3,6 +3,7 @@
 #include "commands/event_commands.h"
 #include "commands/flow_commands.h"
 #include "commands/refresh_content.h"
+#include "commands/web_open.h"
 #include "core/registry.h"
 
 namespace vanu {
@@ -13,6 +14,7 @@ void InitCommands() {
   RegisterComponentClass<TKeyPress>(TClassId::KeyPress);
   RegisterComponentClass<TRefreshContent>(TClassId::RefreshContent);
   RegisterComponentClass<TJTimer>(TClassId::Timer);
+  RegisterComponentClass<TWebOpen>(TClassId::WebOpen);
 }
 
 }  // namespace vanu

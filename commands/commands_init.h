@@ -4,7 +4,7 @@
 namespace vanu {
 
 // Registers TRepeat (55), TCondition (56), TKeyPress (57), TRefreshContent
-// (58) and TJTimer (59).
+// (58), TJTimer (59) and TWebOpen (60).
 void InitCommands();
 
 }  // namespace vanu

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "audio/audio_output.h"
 #include "audio/synthesizer.h"
+#include "commands/web_open.h"
 #include "core/fatal.h"
 #include "models/live_models.h"
 #include "platform/gl.h"
@@ -94,6 +95,7 @@ void UpdateStep(TJApplication& app) {
   if (!state || state->ModelsActive) UpdateModels(*ModelContext.Models);
   if (!state || state->CollisionsActive) CheckCollisions(*ModelContext.CollisionChecks);
   if (!app.NoSound) FlushNotes();
+  if (HasCompletedRequests()) RunCompletedRequests();
 }
 
 void RenderStep(TJApplication& app) {
@@ -129,6 +131,10 @@ void EndModels(TJApplication& app) {
 
 void ClosePlatform(TJApplication& app) {
   app.Terminate = true;
+  // Fetches still under way end here, so none is left running while the
+  // component tree is destroyed; also when the window never opened, since
+  // lists may run without it.
+  ShutdownWebRequests();
   if (app.PlatformClosed) return;
   ShutdownPlatform();
   // Before the component tree goes: the voices read their sounds' samples.

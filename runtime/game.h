@@ -28,12 +28,13 @@ bool FrameStep(TJApplication& app);
 // The current state's lists, then OnUpdate, then the per-frame work of the
 // render commands in OnRender, then the models' update and the collision
 // checks unless the current state switches them off, then the start of the
-// notes queued during the frame unless sound is off.
+// notes queued during the frame unless sound is off, then the OnResponse
+// lists of the web fetches answered since the last frame.
 void UpdateStep(TJApplication& app);
 // Every render pass, then one flush and buffer swap.
 void RenderStep(TJApplication& app);
-// Sets Terminate, shuts the platform (window and context) down and stops the
-// audio output; later calls do nothing.
+// Sets Terminate and ends the web fetches in flight; the first call also
+// shuts the platform (window and context) down and stops the audio output.
 void ClosePlatform(TJApplication& app);
 // Sets Terminate and ends the live models (no OnRemove list runs) and the
 // collision checks; later calls do nothing.

@@ -1,0 +1,195 @@
+// The web transfer engine on libcurl's multi interface: one worker thread
+// drives every transfer at once; the main thread only hands it new fetches
+// and wakes it.
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include "platform/web.h"
+
+namespace vanu {
+
+namespace {
+
+// One fetch, from StartWebFetch until it ends. Everything but the queueing is
+// touched by the worker thread only.
+struct TWebTransfer {
+  std::string Address;
+  size_t MaxBytes = 0;
+  TWebAnswer Answer;
+  TWebTimeouts Timeouts;
+  CURL* Easy = nullptr;
+  std::vector<uint8_t> Body;  // never longer than MaxBytes
+  bool Full = false;          // MaxBytes have come, so the transfer was ended on purpose
+};
+
+using TTransfers = std::vector<std::unique_ptr<TWebTransfer>>;
+
+// The engine, live from the first fetch until ShutdownWeb.
+// Hand-over main thread -> worker: Queue and Stopping, under Lock; the main
+// thread then calls curl_multi_wakeup (libcurl allows it from any thread).
+// Multi's transfers (Running) belong to the worker alone.
+struct TWebEngine {
+  std::mutex Lock;
+  TTransfers Queue;
+  bool Stopping = false;
+  CURLM* Multi = nullptr;
+  std::thread Worker;
+  TTransfers Running;
+  TWebTimeouts Timeouts;  // main thread; copied into each fetch
+  bool ExitHookSet = false;
+};
+TWebEngine Web;
+
+// The worker sleeps at most this long when nothing happens; a wake-up from
+// the main thread ends the wait at once.
+constexpr int WorkerPollMs = 1000;
+
+// libcurl's body sink. Keeps bytes up to MaxBytes; once it has them all it
+// answers with fewer bytes than it was given, which makes libcurl end the
+// transfer instead of reading any further.
+size_t KeepBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<TWebTransfer*>(user);
+  const size_t bytes = size * count;
+  const size_t kept = std::min(bytes, transfer->MaxBytes - transfer->Body.size());
+  transfer->Body.insert(transfer->Body.end(), data, data + kept);
+  if (transfer->Body.size() < transfer->MaxBytes) return bytes;
+  transfer->Full = true;
+  return 0;
+}
+
+// A libcurl handle for the transfer, or null when libcurl cannot make one.
+CURL* MakeEasy(TWebTransfer& transfer) {
+  CURL* easy = curl_easy_init();
+  if (!easy) return nullptr;
+  curl_easy_setopt(easy, CURLOPT_URL, transfer.Address.c_str());
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, "KWO");
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(MaxWebRedirects));
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.Timeouts.ConnectMs));
+  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.Timeouts.TotalMs));
+  // Timeouts by signal would hit whichever thread the signal lands on.
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  // A name lookup still running at shut-down is left to finish on its own
+  // thread rather than waited for, so shutting down never waits on DNS.
+  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  return easy;
+}
+
+void EndTransfer(TWebTransfer& transfer) {
+  curl_multi_remove_handle(Web.Multi, transfer.Easy);
+  curl_easy_cleanup(transfer.Easy);
+  transfer.Easy = nullptr;
+}
+
+// Worker: moves the queued fetches into Multi. False when the engine is
+// stopping.
+bool AdmitQueued() {
+  TTransfers queued;
+  {
+    std::lock_guard<std::mutex> lock(Web.Lock);
+    if (Web.Stopping) return false;
+    queued.swap(Web.Queue);
+  }
+  for (auto& transfer : queued) {
+    transfer->Easy = MakeEasy(*transfer);
+    if (!transfer->Easy) continue;  // dropped: it counts as a failed fetch
+    curl_multi_add_handle(Web.Multi, transfer->Easy);
+    Web.Running.push_back(std::move(transfer));
+  }
+  return true;
+}
+
+// Worker: ends the transfers libcurl has finished and answers those a server
+// answered. A transfer the body sink ended was answered too.
+void FinishDone() {
+  int left = 0;
+  while (CURLMsg* message = curl_multi_info_read(Web.Multi, &left)) {
+    if (message->msg != CURLMSG_DONE) continue;
+    const CURLcode result = message->data.result;
+    TWebTransfer* transfer = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    EndTransfer(*transfer);  // message is gone after this
+    if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer->Full))
+      transfer->Answer(transfer->Body);
+    auto done = std::find_if(Web.Running.begin(), Web.Running.end(),
+                             [&](const auto& t) { return t.get() == transfer; });
+    Web.Running.erase(done);
+  }
+}
+
+void RunWorker() {
+  while (AdmitQueued()) {
+    int running = 0;
+    curl_multi_perform(Web.Multi, &running);
+    FinishDone();
+    curl_multi_poll(Web.Multi, nullptr, 0, WorkerPollMs, nullptr);
+  }
+  for (auto& transfer : Web.Running) EndTransfer(*transfer);
+  Web.Running.clear();
+}
+
+bool StartEngine() {
+  // A process that ends without ShutdownWeb (a FatalError during the game)
+  // still stops the worker first: registered now, after every static object
+  // was made, the hook runs before any of them is destroyed.
+  if (!Web.ExitHookSet) Web.ExitHookSet = std::atexit(ShutdownWeb) == 0;
+  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+  Web.Multi = curl_multi_init();
+  if (!Web.Multi) {
+    curl_global_cleanup();
+    return false;
+  }
+  Web.Stopping = false;
+  Web.Worker = std::thread(RunWorker);
+  return true;
+}
+
+}  // namespace
+
+void SetWebTimeouts(const TWebTimeouts& timeouts) { Web.Timeouts = timeouts; }
+
+bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer) {
+  if (!IsWebAddress(address)) return false;
+  if (!Web.Multi && !StartEngine()) return false;
+  auto transfer = std::make_unique<TWebTransfer>();
+  transfer->Address = address;
+  transfer->MaxBytes = maxBytes;
+  transfer->Answer = std::move(answer);
+  transfer->Timeouts = Web.Timeouts;
+  {
+    std::lock_guard<std::mutex> lock(Web.Lock);
+    Web.Queue.push_back(std::move(transfer));
+  }
+  curl_multi_wakeup(Web.Multi);
+  return true;
+}
+
+void ShutdownWeb() {
+  if (!Web.Multi) return;
+  {
+    std::lock_guard<std::mutex> lock(Web.Lock);
+    Web.Stopping = true;
+  }
+  curl_multi_wakeup(Web.Multi);
+  Web.Worker.join();
+  Web.Queue.clear();
+  curl_multi_cleanup(Web.Multi);
+  Web.Multi = nullptr;
+  curl_global_cleanup();
+}
+
+}  // namespace vanu
