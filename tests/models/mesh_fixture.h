@@ -46,6 +46,10 @@ class MeshTest : public testing::Test {
     sphere->Slices = slices;
     return sphere;
   }
+  // Destroys the producers (clearing the list would only drop them).
+  void ClearProducers() {
+    while (Mesh->Producers->Count > 0) DestroyComponent(Mesh->Producers->Last());
+  }
   int32_t TriangleCount() const { return Mesh->IndexCount / 3; }
 
   TJComponentList* Content = nullptr;

@@ -54,7 +54,7 @@ TEST_F(MeshTest, ProducersMakeTheCountsAndExtentsOfTheirShapes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    Mesh->Producers->Clear();
+    ClearProducers();
     if (c.Producer == TClassId::MeshBox)
       AddBox(c.A, c.B, c.PlaneOnly);
     else
@@ -108,7 +108,7 @@ TEST_F(MeshTest, SphereRingsDivideTheAxisEvenly) {
   EXPECT_EQ(Mesh->Vertices[89].z, 1.0f);
   EXPECT_EQ(Mesh->TextureCoords, nullptr);
 
-  Mesh->Producers->Clear();
+  ClearProducers();
   AddSphere(3, 10);
   ProduceContent(Mesh);
   EXPECT_EQ(RingHeights(Mesh), std::set<float>{0.0f});
@@ -146,11 +146,11 @@ TEST_F(MeshTest, CountsOutOfRangeMakeAnEmptyMeshAndSaySoOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Message);
-    Mesh->Producers->Clear();
+    ClearProducers();
     AddBox(0, 0, false);
     ProduceContent(Mesh);
     ASSERT_EQ(Mesh->VertexCount, 24);
-    Mesh->Producers->Clear();
+    ClearProducers();
     if (c.Producer == TClassId::MeshBox)
       AddBox(c.A, c.B, c.PlaneOnly);
     else
@@ -214,7 +214,7 @@ TEST_F(MeshTest, ExpressionRunsOncePerVertexThroughItsProperties) {
 TEST_F(MeshTest, ExpressionWithNothingBelowLeavesThePreviousMesh) {
   AddBox(0, 0, false);
   ProduceContent(Mesh);
-  Mesh->Producers->Clear();
+  ClearProducers();
   AddLift(Mesh);
   ProduceContent(Mesh);
   EXPECT_EQ(Mesh->VertexCount, 24);
