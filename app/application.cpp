@@ -1,15 +1,8 @@
 #include "app/application.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 
-#include "app/app_state.h"
-#include "audio/audio_output.h"
-#include "audio/synthesizer.h"
-#include "models/collision.h"
-#include "models/draw_models.h"
-#include "models/models.h"
 #include "platform/gl.h"
 
 namespace vanu {
@@ -55,98 +48,11 @@ void TJApplication::DeclareProperties(TJPropertyList& list) {
   AddProperty(list, "EscapeQuits", OffsetOf(&EscapeQuits), pkBoolean).DefaultByte(255);
 }
 
-void TJApplication::Create(TJComponentList* ownerList) {
-  TJComponent::Create(ownerList);
-  Models = new TModels;
-  CollisionChecks = new TCollisionChecks(*Models);
-  RenderList = new TJArrayList<TModel>(true);
-}
-
-TJApplication::~TJApplication() {
-  EndModels();
-  ClosePlatform();
-}
-
-void TJApplication::EndModels() {
-  Terminate = true;
-  delete CollisionChecks;
-  CollisionChecks = nullptr;
-  delete Models;
-  Models = nullptr;
-  delete RenderList;
-  RenderList = nullptr;
-}
-
 void TJApplication::Update() { UpdateAll(Content); }
-
-static bool FrameCallback(void* app) { return static_cast<TJApplication*>(app)->FrameStep(); }
-
-void TJApplication::Run() {
-  StartGame();
-  RunMessageLoop(&FrameCallback, this, &EscapeQuits);
-}
-
-void TJApplication::StartGame() {
-  StartUp();
-  Update();
-  ExecuteAll(OnBegin);
-}
 
 TScreenMode TJApplication::RequestedWindowSize() const {
   if (WindowWidth > 0 && WindowHeight > 0) return {WindowWidth, WindowHeight};
   return ScreenModeAt(ScreenModeIndex);
-}
-
-void TJApplication::StartUp() {
-  PlatformInit();
-  PlatformClosed = false;
-  Fullscreen = FullscreenFromSwitches(Fullscreen != 0) ? 255 : 0;
-  // Cancelling the options dialog is the player's way to leave: no message.
-  if (AskDisplayOptions && !RunOptionsDialog(ScreenModeIndex, Fullscreen)) std::exit(0);
-  TScreenMode size = RequestedWindowSize();
-  CreateGameWindow(size.Width, size.Height, Fullscreen != 0, Caption);
-  ShowMouseCursor(CursorVisible != 0);
-  LoadGLExtensions();
-  UpdateViewport(ScreenWidth(), ScreenHeight());
-  TargetFrameRate =
-      ChooseTargetFrameRate(FramePacing, PacedRate, DisplayRefreshRate(), TargetFrameRate);
-  NoSound = HasCommandLineSwitch("s");
-  if (!NoSound) StartAudioOutput();
-}
-
-int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,
-                              int32_t current) {
-  int32_t rate = current;
-  if (framePacing == 0) rate = displayRate;
-  if (framePacing == 2) rate = pacedRate;
-  return rate < 10 || rate > 200 ? 60 : rate;
-}
-
-bool TJApplication::FrameStep() {
-  const bool paced = FramePacing != 1;
-  if (paced) NextFrameTime = GetTime() + 1.0f / static_cast<float>(TargetFrameRate);
-  ClockStep(Clock, GetTime());
-  DeltaTime = Clock.DeltaTime;
-  Time = Clock.Time;
-  int32_t x = 0, y = 0;
-  GetMousePoint(x, y);
-  UpdateMousePosition(x, y);
-  UpdateStep();
-  RenderStep();
-  MeasureFrameRate();
-  // Whole milliseconds, truncated: the frame may end up to 1 ms early.
-  if (paced) SleepMilliseconds(static_cast<int32_t>((NextFrameTime - GetTime()) * 1000.0f));
-  return !Terminate;
-}
-
-void TJApplication::MeasureFrameRate() {
-  ++FrameCount;
-  const float elapsed = Time - LastFpsTime;
-  if (elapsed > 1.0f) {
-    FramesPerSecond = static_cast<float>(FrameCount) / elapsed;
-    FrameCount = 0;
-    LastFpsTime = Time;
-  }
 }
 
 void TJApplication::UpdateMousePosition(int32_t x, int32_t y) {
@@ -160,40 +66,6 @@ void TJApplication::UpdateMousePosition(int32_t x, int32_t y) {
   const float h = static_cast<float>(ViewportHeight);
   MousePosition.x = static_cast<float>(x) / w * 2.0f - 1.0f;
   MousePosition.y = static_cast<float>(ViewportHeight - y) / h * 2.0f - 1.0f;
-}
-
-void TJApplication::UpdateStep() {
-  if (CurrentState) CurrentState->Update();
-  ExecuteAll(OnUpdate);
-  UpdateAll(OnRender);
-  if (!CurrentState || CurrentState->ModelsActive) UpdateModels(*Models);
-  if (!CurrentState || CurrentState->CollisionsActive) CheckCollisions(*CollisionChecks);
-  if (!NoSound) FlushNotes();
-}
-
-void TJApplication::RenderStep() {
-  for (int32_t pass = 0; pass < PassCount; ++pass) {
-    PassIndex = pass;
-    ExecuteAll(OnPassStart);
-    UpdateViewport(ScreenWidth(), ScreenHeight());
-    LoadProjection();
-    gl.MatrixMode(GL_MODELVIEW);
-    gl.LoadIdentity();
-    if (NoClear == 0) {
-      gl.ClearColor(ClearColor.r, ClearColor.g, ClearColor.b, 0.0f);
-      gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    // A directional light: w = 0.
-    const GLfloat light[4] = {LightPosition.x, LightPosition.y, LightPosition.z, 0.0f};
-    gl.Lightfv(GL_LIGHT0, GL_POSITION, light);
-    DrawModels(*Models, *RenderList);
-    gl.PushMatrix();
-    ExecuteAll(OnRender);
-    if (CurrentState) ExecuteAll(CurrentState->OnRender);
-    gl.PopMatrix();
-  }
-  gl.Flush();
-  SwapFrameBuffers();
 }
 
 void TJApplication::LoadProjection() {
@@ -247,22 +119,6 @@ void TJApplication::UpdateViewport(int32_t w, int32_t h) {
     }
   }
   gl.Viewport(ViewportX, ViewportY, ViewportWidth, ViewportHeight);
-}
-
-void TJApplication::ClosePlatform() {
-  Terminate = true;
-  if (PlatformClosed) return;
-  ShutdownPlatform();
-  // Before the component tree goes: the voices read their sounds' samples.
-  StopAudioOutput();
-  PlatformClosed = true;
-}
-
-void DestroyApplication(TJApplication* app) {
-  app->EndModels();
-  app->ClosePlatform();
-  DestroyComponent(app);
-  if (TheApplication == app) TheApplication = nullptr;
 }
 
 }  // namespace vanu

@@ -1,7 +1,8 @@
 // The application: root component of every project. It holds the top-level
 // command lists and content, the window and camera settings and the run-time
-// values scripts read (time, frame rate, mouse position); its Run opens the
-// window and drives the frame loop until the game ends.
+// values scripts and subsystems read (time, delta time, frame rate, mouse
+// position, Terminate), and the viewport maths. The frame driver (runtime/)
+// opens the window and steps it every frame.
 #pragma once
 
 #include <cstdint>
@@ -13,9 +14,6 @@
 namespace vanu {
 
 class TAppState;
-class TCollisionChecks;
-class TModel;
-class TModels;
 
 class TJApplication : public TJComponent {
  public:
@@ -55,8 +53,6 @@ class TJApplication : public TJComponent {
   uint8_t EscapeQuits = 0;                // boolean: releasing Escape ends the game
 
   // ---- Run-time fields --------------------------------------------------
-  // Depth-sorted models of the current pass; created with the application.
-  TJArrayList<TModel>* RenderList = nullptr;
   int32_t FrameCount = 0;          // frames since the last frame-rate measurement
   float LastFpsTime = 0;           // Time of the last frame-rate measurement
   TAppState* CurrentState = nullptr;  // the active state, set by TSetAppState
@@ -67,8 +63,6 @@ class TJApplication : public TJComponent {
   bool NoSound = false;            // the "s" switch: no audio output or note work
   int32_t TargetFrameRate = 60;    // pacing rate, 10 .. 200; 60 until StartUp picks one
   float NextFrameTime = 0;         // time by which the current frame should end
-  TModels* Models = nullptr;       // the live models by category; owned
-  TCollisionChecks* CollisionChecks = nullptr;  // the declared checks on Models; owned
   bool Terminate = false;          // ends the frame loop after the current frame
   float ActualViewportRatio = 0;   // width / height used for the projection
   TClock Clock;
@@ -77,70 +71,23 @@ class TJApplication : public TJComponent {
   int32_t ViewportWidth = 0;
   int32_t ViewportHeight = 0;
 
-  // Ends the models if DestroyApplication has not, and closes the platform
-  // if it is still open.
-  ~TJApplication() override;
-
   void DeclareProperties(TJPropertyList& list) override;
-  // Base construction, then the live models, the collision checks on them
-  // and the render list.
-  void Create(TJComponentList* ownerList) override;
   // Updates the Content list: producers whose content is due run.
   void Update() override;
 
-  // StartGame, then the message loop with FrameStep until the window
-  // closes or Terminate is set.
-  void Run();
-  // Everything before the first frame: StartUp, the content update, OnBegin.
-  void StartGame();
-  // Opens the platform and the window from the project's settings and the
-  // command-line switches, chooses the frame rate and, unless the "s" switch
-  // was given, starts the audio output.
-  void StartUp();
-  // One frame: clock, mouse, update, render, frame rate, pacing. Returns
-  // false once Terminate is set.
-  bool FrameStep();
-  // The current state's lists, then OnUpdate, then the per-frame work of the
-  // render commands in OnRender, then the models' update and the collision
-  // checks unless the current state switches them off, then the start of the
-  // notes queued during the frame unless sound is off.
-  void UpdateStep();
-  // Every render pass, then one flush and buffer swap.
-  void RenderStep();
   // Fits the viewport into a window of w x h pixels by AspectMode and sets
   // ActualViewportRatio and the OpenGL viewport.
   void UpdateViewport(int32_t w, int32_t h);
   // MousePosition from the pointer at client pixel (x, y), y downward.
   void UpdateMousePosition(int32_t x, int32_t y);
-  // The client size StartUp asks for: WindowWidth x WindowHeight when both
+  // The client size start-up asks for: WindowWidth x WindowHeight when both
   // are positive, otherwise the screen-mode table entry.
   TScreenMode RequestedWindowSize() const;
-  // Sets Terminate, shuts the platform (window and context) down and stops
-  // the audio output; later calls do nothing.
-  void ClosePlatform();
-  // Sets Terminate and destroys the live models (no OnRemove list runs), the
-  // collision checks and the render list; later calls do nothing.
-  void EndModels();
-
- private:
   // Perspective from FOV, then the camera, both in the projection matrix.
   void LoadProjection();
-  void MeasureFrameRate();
 };
 
 // The one application, from loading until its destruction.
 extern TJApplication* TheApplication;
-
-// Ends the application: ends the live models while the component tree and
-// the OpenGL context they may use still exist, closes the platform, so no
-// frame, sound or OpenGL work touches components while they are destroyed,
-// then destroys the component tree and clears TheApplication.
-void DestroyApplication(TJApplication* app);
-
-// The pacing rate StartUp picks: the display's refresh rate for style 0,
-// PacedRate for style 2, `current` for style 1; a rate outside 10..200
-// becomes 60.
-int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,
-                              int32_t current);
 
 }  // namespace vanu

@@ -21,6 +21,8 @@
 #include "models/model_commands.h"
 #include "models/models.h"
 #include "models/models_init.h"
+#include "models/live_models.h"
+#include "runtime/game.h"
 
 namespace vanu {
 namespace {
@@ -38,6 +40,7 @@ class TBenchApplication {
     InitCollision();
     InitApplication();
     App = static_cast<TJApplication*>(CreateComponent(*GetInfoById(61), nullptr));
+    BeginLiveModels();
     TheApplication = App;
   }
   ~TBenchApplication() {
@@ -112,18 +115,18 @@ void BM_UpdateModelsAndCheckCollisions(benchmark::State& state) {
     spawn->Model = model;
     for (int i = 0; i < ModelCount / 2; ++i) {
       spawn->Execute();
-      TModel* live = bench.App->Models->CategoryLists.Items[category]->Last();
+      TModel* live = ModelContext.Models->CategoryLists.Items[category]->Last();
       live->Position = {place(random), place(random), 0};
       live->Velocity = {speed(random), speed(random), 0};
       natives.push_back({live->Position, live->Velocity, {}, {}});
     }
   }
-  DefineCollision(*bench.App->CollisionChecks, 0, 1, caReportOnly);
+  DefineCollision(*ModelContext.CollisionChecks, 0, 1, caReportOnly);
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     bench.NextFrame();
-    UpdateModels(*bench.App->Models);
-    CheckCollisions(*bench.App->CollisionChecks);
+    UpdateModels(*ModelContext.Models);
+    CheckCollisions(*ModelContext.CollisionChecks);
   }
   const double ours = SecondsSince(start);
   ReportPerModel(state, ours, NativeUpdateAndCollide(natives, state.iterations()));
@@ -179,7 +182,7 @@ void BM_SpawnAndRemoveClones(benchmark::State& state) {
     bench.NextFrame();
     for (int i = 0; i < ModelCount; ++i) spawn->Execute();
     removeAll->Execute();
-    UpdateModels(*bench.App->Models);
+    UpdateModels(*ModelContext.Models);
   }
   const double ours = SecondsSince(start);
   ReportPerModel(state, ours, NativeSpawnAndRemove(state.iterations()));

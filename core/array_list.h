@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/assert.h"
+
 namespace vanu {
 
 // Capacity after growing a full list of the given capacity: by a quarter above
@@ -41,8 +43,14 @@ class TJArrayList {
     if (Count == Capacity) Grow(GrownCapacity(Capacity));
     Items[Count++] = item;
   }
-  T* Get(int32_t index) const { return Items[index]; }
-  void Put(int32_t index, T* item) { Items[index] = item; }
+  T* Get(int32_t index) const {
+    VANU_ASSERT(index >= 0 && index < Count);
+    return Items[index];
+  }
+  void Put(int32_t index, T* item) {
+    VANU_ASSERT(index >= 0 && index < Count);
+    Items[index] = item;
+  }
   T** ItemAddress(int32_t index) { return &Items[index]; }
   void Swap(int32_t i, int32_t j) {
     T* t = Items[i];
@@ -55,19 +63,25 @@ class TJArrayList {
     return -1;
   }
   void RemoveAt(int32_t index) {
+    VANU_ASSERT(index >= 0 && index < Count);
     T* item = Items[index];
     std::memmove(&Items[index], &Items[index + 1], sizeof(T*) * (Count - index - 1));
     --Count;
     if (!ReferencesOnly && item) DestroyListElement(item);
   }
+  // The item must be in the list: callers know it is.
   void Remove(const T* item) { RemoveAt(IndexOf(item)); }
   void SwapRemove(int32_t index) {
+    VANU_ASSERT(index >= 0 && index < Count);
     T* item = Items[index];
     if (Count > 1 && index != Count - 1) Items[index] = Items[Count - 1];
     --Count;
     if (!ReferencesOnly && item) DestroyListElement(item);
   }
-  T* Last() const { return Items[Count - 1]; }
+  T* Last() const {
+    VANU_ASSERT(Count > 0);
+    return Items[Count - 1];
+  }
   T* Pop() {
     T* item = Last();
     RemoveAt(Count - 1);

@@ -1,6 +1,5 @@
 #include "models/collision.h"
 
-#include "app/application.h"
 #include "models/collision_shape.h"
 
 namespace vanu {
@@ -40,7 +39,7 @@ void TDefineCollision::DeclareProperties(TJPropertyList& list) {
 }
 
 void TDefineCollision::Execute() {
-  DefineCollision(*TheApplication->CollisionChecks, CategoryA, CategoryB, Action);
+  DefineCollision(*ModelContext.CollisionChecks, CategoryA, CategoryB, Action);
 }
 
 void DefineCollision(TCollisionChecks& checks, int32_t categoryA, int32_t categoryB, uint8_t action) {

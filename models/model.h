@@ -14,6 +14,7 @@ namespace vanu {
 
 class TModel;
 class TModels;
+class TCollisionChecks;
 
 // Owning model lists (the removal list) destroy models the component way;
 // defined below TModel.
@@ -98,6 +99,12 @@ inline void DestroyListElement<TModel>(TModel* item) {
 
 // The subsystem's process-wide state (main thread only).
 struct TModelContext {
+  // The live models of the running game, the collision checks declared on
+  // them and the depth-sorted models of the pass being drawn; owned here,
+  // between BeginLiveModels and EndLiveModels (models/live_models.h).
+  TModels* Models = nullptr;
+  TCollisionChecks* CollisionChecks = nullptr;
+  TModelList* RenderList = nullptr;
   // The model whose lists are running, for commands that act on "this
   // model"; null outside them.
   TModel* CurrentModel = nullptr;

@@ -1,6 +1,5 @@
 #include "models/model_commands.h"
 
-#include "app/application.h"
 #include "models/models.h"
 
 namespace vanu {
@@ -37,7 +36,7 @@ void TSpawnModel::Execute() {
   if (!VecIsZero3(Rotation)) model->Rotation = Rotation;
   // A clone is never active yet; a template already live is not added twice.
   if (!model->Active) {
-    TModels& models = *TheApplication->Models;
+    TModels& models = *ModelContext.Models;
     model->Active = 1;
     if (model->RemovalRequested)
       CancelRemoval(models, model);
@@ -52,7 +51,7 @@ void TSpawnModel::Execute() {
 }
 
 void TRemoveModel::Execute() {
-  if (TModel* model = ModelContext.CurrentModel) RemoveModel(*TheApplication->Models, model);
+  if (TModel* model = ModelContext.CurrentModel) RemoveModel(*ModelContext.Models, model);
 }
 
 void TRemoveAllModels::DeclareProperties(TJPropertyList& list) {
@@ -61,7 +60,7 @@ void TRemoveAllModels::DeclareProperties(TJPropertyList& list) {
 }
 
 void TRemoveAllModels::Execute() {
-  TModels& models = *TheApplication->Models;
+  TModels& models = *ModelContext.Models;
   if (!OfCategoryOf) {
     RemoveAllModels(models);
     return;

@@ -16,7 +16,7 @@ namespace {
 
 // The live models of a category, or null when there is no such list.
 const TModelList* CategoryModels(int32_t category) {
-  const TModels& models = *TheApplication->Models;
+  const TModels& models = *ModelContext.Models;
   if (category < 0 || category >= models.CategoryLists.Count) return nullptr;
   return models.CategoryLists.Items[category];
 }

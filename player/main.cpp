@@ -1,16 +1,17 @@
 // The player: loads one project and runs the game, or with --capture runs it
-// headless and writes chosen frames as PNG files (see app/headless.h).
+// headless and writes chosen frames as PNG files (see runtime/headless.h).
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
-#include "app/headless.h"
+#include "runtime/headless.h"
 #include "app/load_application.h"
 #include "core/reader.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
-#include "player/init_subsystems.h"
+#include "runtime/init_subsystems.h"
+#include "runtime/game.h"
 
 using namespace vanu;
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
     for (const std::string& path : RunHeadless(TheApplication, headless))
       std::printf("wrote %s\n", path.c_str());
   } else {
-    TheApplication->Run();
+    RunGame(*TheApplication);
   }
   DestroyApplication(TheApplication);
   UnloadOpenGL();

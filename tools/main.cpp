@@ -2,7 +2,7 @@
 // standalone games and captures headless runs (see tools/tool_commands.h).
 #include <iostream>
 
-#include "player/init_subsystems.h"
+#include "runtime/init_subsystems.h"
 #include "tools/tool_commands.h"
 
 int main(int argc, char** argv) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/headless.h"
+#include "runtime/headless.h"
 #include "app/load_application.h"
 #include "core/fatal.h"
 #include "core/input_stream.h"
@@ -20,6 +20,7 @@
 #include "tools/pack.h"
 #include "tools/project_builder.h"
 #include "tools/project_dump.h"
+#include "runtime/game.h"
 
 namespace vanu {
 

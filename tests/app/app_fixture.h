@@ -11,6 +11,8 @@
 #include "app/application.h"
 #include "core/registry.h"
 #include "support/test_components.h"
+#include "models/live_models.h"
+#include "runtime/game.h"
 
 namespace vanu::test {
 
@@ -38,6 +40,7 @@ class AppTest : public testing::Test {
     TRecordApp::States.clear();
     TRecordApp::PassIndices.clear();
     App = MakeAs<TJApplication>(61);
+    BeginLiveModels();
     TheApplication = App;
   }
   ~AppTest() override { DestroyApplication(App); }

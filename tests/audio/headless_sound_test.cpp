@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "app/app_init.h"
-#include "app/headless.h"
+#include "runtime/headless.h"
 #include "core/registry.h"
 #include "support/test_components.h"
+#include "runtime/game.h"
 
 namespace vanu {
 namespace {

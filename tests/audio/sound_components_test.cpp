@@ -15,6 +15,8 @@
 #include "core/registry.h"
 #include "core/writer.h"
 #include "support/test_components.h"
+#include "models/live_models.h"
+#include "runtime/game.h"
 
 namespace vanu {
 namespace {
@@ -30,6 +32,7 @@ class SoundComponentsTest : public AudioTest {
     InitApplication();
     InitSoundComponents();
     App = static_cast<TJApplication*>(CreateComponent(*GetInfoById(61), nullptr));
+    BeginLiveModels();
     TheApplication = App;
   }
   ~SoundComponentsTest() override { DestroyApplication(App); }
@@ -211,14 +214,14 @@ TEST_F(SoundComponentsTest, UpdateStepStartsTheFramesNotes) {
     play->NoteNumber = note;
     AddComponent(App->OnUpdate, play);
   }
-  App->UpdateStep();
+  UpdateStep(*App);
   EXPECT_EQ(ActiveVoices(), 2);
   EXPECT_EQ(Synthesizer.VoicePool[0].NoteNumber, 60.0f);
   EXPECT_EQ(Synthesizer.VoicePool[1].NoteNumber, 64.0f);
 
   Synthesizer.Reset();
   App->NoSound = true;
-  App->UpdateStep();
+  UpdateStep(*App);
   EXPECT_EQ(ActiveVoices(), 0);
   DestroyComponent(sound);
 }

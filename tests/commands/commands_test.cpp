@@ -16,6 +16,8 @@
 #include "expr/machine.h"
 #include "expr/variables.h"
 #include "platform/input.h"
+#include "models/live_models.h"
+#include "runtime/game.h"
 
 namespace vanu::test {
 namespace {
@@ -33,6 +35,7 @@ class Commands : public testing::Test {
     ResetInput();
     TLoggingCommand::Log.clear();
     App = MakeAs<TJApplication>(61);
+    BeginLiveModels();
     TheApplication = App;
   }
   ~Commands() override {

@@ -9,7 +9,7 @@
 #include "core/component.h"
 #include "core/reader.h"
 #include "core/writer.h"
-#include "player/init_subsystems.h"
+#include "runtime/init_subsystems.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "models/collision_shape.h"
 #include "tests/models/models_fixture.h"
+#include "models/live_models.h"
 
 namespace vanu::test {
 namespace {
@@ -40,7 +41,7 @@ class CollisionTest : public ModelsTest {
     live->Position = position;
     return live;
   }
-  TCollisionChecks& Checks() { return *App->CollisionChecks; }
+  TCollisionChecks& Checks() { return *ModelContext.CollisionChecks; }
 };
 
 TEST_F(CollisionTest, StylePairsCollideAsTheirTestSaysWhicheverModelIsTested) {
@@ -117,8 +118,8 @@ TEST_F(CollisionTest, ModelsAskedToGoAreSkippedOnBothSides) {
   TModel* goneCandidate = LiveBox(2, {});
   TModel* candidate = LiveBox(2, {});
   for (TModel* m : {gone, tested, goneCandidate, candidate}) AddRecord(m->OnCollision, m->Category);
-  RemoveModel(*App->Models, gone);
-  RemoveModel(*App->Models, goneCandidate);
+  RemoveModel(*ModelContext.Models, gone);
+  RemoveModel(*ModelContext.Models, goneCandidate);
   DefineCollision(Checks(), 1, 2, caReportOnly);
   CheckCollisions(Checks());
   ASSERT_EQ(TRecordEvent::Log.size(), 2u);
@@ -139,7 +140,7 @@ TEST_F(CollisionTest, CategoryAndStyleOutsideTheirRangesNeverCollide) {
   DefineCollision(Checks(), 0, 0, caReportOnly);
   CheckCollisions(Checks());
   EXPECT_TRUE(TRecordEvent::Log.empty());
-  EXPECT_EQ(App->Models->CategoryLists.Count, 1);
+  EXPECT_EQ(ModelContext.Models->CategoryLists.Count, 1);
 }
 
 TEST_F(CollisionTest, DefineCollisionCommandAddsACheckEachTimeItRuns) {
@@ -152,7 +153,7 @@ TEST_F(CollisionTest, DefineCollisionCommandAddsACheckEachTimeItRuns) {
   ASSERT_EQ(Checks().Checks.size(), 2u);
   EXPECT_EQ(Checks().Checks[1].CategoryA, 3);
   EXPECT_EQ(Checks().Checks[1].Action, caStopMovement);
-  EXPECT_EQ(App->Models->CategoryLists.Count, 4);  // lists up to category 3 exist
+  EXPECT_EQ(ModelContext.Models->CategoryLists.Count, 4);  // lists up to category 3 exist
 }
 
 // The stop response, through whole frames: the mover (category 0, 1 x 1)
@@ -195,7 +196,7 @@ TEST_F(CollisionTest, StopMovementMovesBackAlongTheAxisThatEndsTheCollision) {
     EXPECT_EQ(mover->Velocity.y, c.ExpectedVelocity.y) << c.Name;
     EXPECT_EQ(mover->Velocity.z, c.ExpectedVelocity.z) << c.Name;
     EXPECT_EQ(TestPair(mover, wall), c.StillOverlaps) << c.Name << ": the cached shape follows the move";
-    RemoveAllModels(*App->Models);
+    RemoveAllModels(*ModelContext.Models);
     Step(0);
     Checks().Checks.clear();
   }

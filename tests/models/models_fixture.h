@@ -18,6 +18,8 @@
 #include "models/models.h"
 #include "models/models_init.h"
 #include "support/test_components.h"
+#include "models/live_models.h"
+#include "runtime/game.h"
 
 namespace vanu::test {
 
@@ -48,6 +50,7 @@ class ModelsTest : public testing::Test {
     TRecordEvent::Log.clear();
     TLoggingCommand::Log.clear();
     App = MakeAs<TJApplication>(61);
+    BeginLiveModels();
     TheApplication = App;
     App->Time = 1;
   }
@@ -88,7 +91,7 @@ class ModelsTest : public testing::Test {
     for (const auto& entry : TRecordEvent::Log) tags.push_back(entry.first);
     return tags;
   }
-  TModelList& Live(uint8_t category) { return CategoryList(*App->Models, category); }
+  TModelList& Live(uint8_t category) { return CategoryList(*ModelContext.Models, category); }
   std::vector<TModel*> LiveModels(uint8_t category) {
     TModelList& list = Live(category);
     return {list.Items, list.Items + list.Count};
@@ -97,7 +100,7 @@ class ModelsTest : public testing::Test {
   void Step(float dt = 0.1f) {
     App->Time += dt;
     App->DeltaTime = dt;
-    App->UpdateStep();
+    UpdateStep(*App);
   }
 
   TJApplication* App = nullptr;

@@ -9,6 +9,8 @@
 #include "expr/expression.h"
 #include "expr/instructions.h"
 #include "tests/models/models_fixture.h"
+#include "models/live_models.h"
+#include "runtime/game.h"
 
 namespace vanu::test {
 namespace {
@@ -72,7 +74,7 @@ TEST_F(ModelsTest, TemplateSpawnedByReferenceTwiceIsListedOnceAndSpawnsTwice) {
 
   // Removal returns it to being a template that can be spawned again.
   model->Velocity = {1, 0, 0};
-  RemoveModel(*App->Models, model);
+  RemoveModel(*ModelContext.Models, model);
   Step();
   EXPECT_THAT(LiveModels(2), IsEmpty());
   EXPECT_EQ(model->OwnerList, App->Content);
@@ -102,7 +104,7 @@ TEST_F(ModelsTest, CloneRemovedTwiceInOneFrameRunsOnRemoveOnceAndIsDestroyedOnce
   EXPECT_EQ(TRecordEvent::Log[0].second, clone);
   EXPECT_THAT(TLoggingCommand::Log, ElementsAre("destroy 3"));
   EXPECT_THAT(LiveModels(0), IsEmpty());
-  EXPECT_EQ(App->Models->RemovalList.Count, 0);
+  EXPECT_EQ(ModelContext.Models->RemovalList.Count, 0);
 }
 
 TEST_F(ModelsTest, RemovingAParentRemovesChildrenAfterItsOwnOnRemove) {
@@ -348,7 +350,7 @@ TEST_F(ModelsTest, ModelCollidedRunsTheModelsAndItsStatesCollisionLists) {
 TEST_F(ModelsTest, CategoryChangedWhileLiveStillLeavesTheListThatHoldsIt) {
   TModel* clone = Spawn(AddTemplate(1));
   clone->Category = 3;
-  RemoveModel(*App->Models, clone);
+  RemoveModel(*ModelContext.Models, clone);
   Step();
   EXPECT_THAT(LiveModels(1), IsEmpty());
   EXPECT_THAT(LiveModels(3), IsEmpty());
@@ -373,7 +375,7 @@ TEST_F(ModelsTest, SpawnByReferenceWhileItsRemovalWaitsKeepsItLive) {
   TModel* model = AddTemplate();
   TSpawnModel* spawn = AddSpawn(model, 1);
   spawn->Execute();
-  RemoveModel(*App->Models, model);
+  RemoveModel(*ModelContext.Models, model);
   spawn->Execute();
   Step();
   EXPECT_THAT(LiveModels(0), ElementsAre(model));
@@ -402,14 +404,14 @@ TEST_F(ModelsTest, RemovingAVeryDeepFamilyNeedsNoDeepCallStack) {
   TModel* parent = root;
   for (int32_t i = 1; i < Depth; ++i) {
     auto* child = static_cast<TModel*>(CreateComponent(*GetInfoById(14), nullptr));
-    AddModel(*App->Models, child);
+    AddModel(*ModelContext.Models, child);
     child->Active = 1;
     parent->Children.Add(child);
     child->Parent = parent;
     parent = child;
   }
-  RemoveModel(*App->Models, root);
-  EXPECT_EQ(App->Models->RemovalList.Count, Depth);
+  RemoveModel(*ModelContext.Models, root);
+  EXPECT_EQ(ModelContext.Models->RemovalList.Count, Depth);
   Step();
   EXPECT_THAT(LiveModels(0), IsEmpty());
 }
@@ -424,6 +426,7 @@ TEST_F(ModelsTest, DestroyingTheApplicationRunsNoOnRemoveAndDestroysTheClones) {
   EXPECT_THAT(RecordedTags(), IsEmpty());
   EXPECT_THAT(TLoggingCommand::Log, ElementsAre("destroy 5", "destroy 5"));
   App = MakeAs<TJApplication>(61);
+  BeginLiveModels();
   TheApplication = App;
 }
 

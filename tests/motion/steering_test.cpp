@@ -11,6 +11,7 @@
 #include "expr/variables.h"
 #include "motion/steering_init.h"
 #include "tests/models/models_fixture.h"
+#include "models/live_models.h"
 
 namespace vanu::test {
 namespace {
@@ -164,7 +165,7 @@ TEST_F(SteeringTest, SeparationCountsNeighboursAroundAndAheadButNotFarBehind) {
   for (const Case& c : cases) {
     TModel* neighbour = Obstacle(c.Neighbour);
     ExpectVector(ForceOf(behaviour), c.ExpectedForce, c.Name);
-    RemoveModel(*App->Models, neighbour);
+    RemoveModel(*ModelContext.Models, neighbour);
     Step(0);
   }
   // Near neighbours weigh more: one at 1 and one at 2 on opposite sides.
@@ -241,7 +242,7 @@ TEST_F(SteeringTest, WallAvoidancePushesOutOfTheNearestWallAFeelerCrosses) {
     EXPECT_NEAR(f.x, c.ExpectedForce.x, 1e-6) << c.Name;
     EXPECT_NEAR(f.y, c.ExpectedForce.y, 1e-6) << c.Name;
     EXPECT_EQ(f.z, 0) << c.Name;
-    RemoveAllModels(*App->Models);
+    RemoveAllModels(*ModelContext.Models);
     Step(0);
     Steered = Spawn(AddTemplate());
     Steered->Velocity = {2, 0, 0};

@@ -10,6 +10,8 @@
 #include "support/test_components.h"
 #include "tools/project_builder.h"
 #include "tools/tool_test_support.h"
+#include "models/live_models.h"
+#include "runtime/game.h"
 
 namespace vanu::test {
 namespace {
@@ -128,8 +130,9 @@ Application:
     - SpawnModel: {Model: Ship}
 )")));
   TheApplication = app;
+  BeginLiveModels();
   ExecuteAll(app->OnBegin);
-  TModelList& live = CategoryList(*app->Models, 0);
+  TModelList& live = CategoryList(*ModelContext.Models, 0);
   ASSERT_EQ(live.Count, 2);
   live.Get(0)->Update();
   live.Get(0)->Update();

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/registry.h"
-#include "player/init_subsystems.h"
+#include "runtime/init_subsystems.h"
 #include "support/test_components.h"
 #include "tools/project_builder.h"
 #include "tools/project_dump.h"

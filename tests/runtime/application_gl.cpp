@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/headless.h"
+#include "runtime/headless.h"
 #include "platform/gl.h"
 #include "tests/app/app_fixture.h"
+#include "runtime/game.h"
 
 namespace vanu::test {
 namespace {
@@ -46,14 +47,14 @@ TEST_F(AppWindowTest, FrameIsClearedToTheClearColour) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   App->WindowWidth = 320;
   App->WindowHeight = 200;
-  App->StartUp();
+  StartUp(*App);
   ASSERT_EQ(ScreenWidth(), 320);
   ASSERT_EQ(ScreenHeight(), 200);
   EXPECT_GE(App->TargetFrameRate, 10);
   EXPECT_LE(App->TargetFrameRate, 200);
   TCentrePixel centre;
   SetBeforeSwapHook(&TCentrePixel::Read, &centre);
-  App->FrameStep();
+  FrameStep(*App);
   SetBeforeSwapHook(nullptr, nullptr);
   ExpectClearColour(centre.Rgba);
 }
@@ -67,13 +68,13 @@ TEST_F(AppWindowTest, ProjectWindowSizesAlwaysGiveAUsableWindow) {
     SCOPED_TRACE(testing::Message() << c.Width << "x" << c.Height);
     App->WindowWidth = c.Width;
     App->WindowHeight = c.Height;
-    App->StartUp();
+    StartUp(*App);
     EXPECT_GT(ScreenWidth(), 0);
     EXPECT_GT(ScreenHeight(), 0);
     EXPECT_LE(ScreenWidth(), 1 << 16);
-    App->FrameStep();
+    FrameStep(*App);
     EXPECT_EQ(App->ViewportWidth, ScreenWidth());
-    App->ClosePlatform();
+    ClosePlatform(*App);
   }
 }
 

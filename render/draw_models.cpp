@@ -1,7 +1,7 @@
-#include "models/draw_models.h"
+#include "render/draw_models.h"
 
 #include "math/matrix.h"
-#include "models/render_model.h"
+#include "render/render_model.h"
 #include "platform/gl.h"
 
 namespace vanu {

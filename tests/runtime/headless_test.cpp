@@ -1,4 +1,4 @@
-#include "app/headless.h"
+#include "runtime/headless.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "models/render_model.h"
+#include "render/render_model.h"
 
 #include "platform/gl.h"
 

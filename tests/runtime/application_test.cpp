@@ -9,6 +9,7 @@
 
 #include "support/gl_recorder.h"
 #include "tests/app/app_fixture.h"
+#include "runtime/game.h"
 
 namespace vanu::test {
 namespace {
@@ -184,11 +185,11 @@ TEST_F(AppTest, UpdateStepRunsTheStateThenTheApplicationLists) {
   AddLog(state->OnRender, 2);
   AddLog(App->OnUpdate, 3);
   AddLog(App->OnRender, 4);
-  App->UpdateStep();
+  UpdateStep(*App);
   EXPECT_THAT(TLoggingCommand::Log, ElementsAre("execute 3", "update 4"));  // no state active
   TLoggingCommand::Log.clear();
   App->CurrentState = state;
-  App->UpdateStep();
+  UpdateStep(*App);
   EXPECT_THAT(TLoggingCommand::Log, ElementsAre("execute 1", "update 2", "execute 3", "update 4"));
 }
 
@@ -208,7 +209,7 @@ TEST_F(FrameTest, OnePassSetsProjectionCameraClearAndLight) {
   App->CameraPosition = {1, 2, 3};
   TGLRecorder recorder;
   recorder.Calls.clear();
-  App->RenderStep();
+  RenderStep(*App);
   const double top = std::tan(45.0f * std::numbers::pi_v<float> / 360.0f) * 0.1f;
   const double right = static_cast<float>(top) * 1.3333334f;
   EXPECT_THAT(recorder.Calls,
@@ -237,7 +238,7 @@ TEST_F(FrameTest, CameraRotationsInDegreesSkippingZeroAngles) {
   for (const Case& c : cases) {
     App->CameraRotation = c.Rotation;
     TGLRecorder recorder;
-    App->RenderStep();
+    RenderStep(*App);
     EXPECT_THAT(recorder.CallsTo("glRotatef"), ElementsAreArray(c.Rotations));
     // Rotations come before the camera translation, all in the projection.
     const std::vector<std::string> names = recorder.Names();
@@ -250,7 +251,7 @@ TEST_F(FrameTest, CameraRotationsInDegreesSkippingZeroAngles) {
 TEST_F(FrameTest, NoClearSkipsTheClear) {
   App->NoClear = 1;
   TGLRecorder recorder;
-  App->RenderStep();
+  RenderStep(*App);
   EXPECT_TRUE(recorder.CallsTo("glClear").empty());
   EXPECT_TRUE(recorder.CallsTo("glClearColor").empty());
 }
@@ -273,7 +274,7 @@ TEST_F(FrameTest, EveryPassRunsItsListsAndTheFrameSwapsOnce) {
     TLoggingCommand::Log.clear();
     TRecordApp::PassIndices.clear();
     TGLRecorder recorder;
-    App->RenderStep();
+    RenderStep(*App);
     std::vector<std::string> expected;
     std::vector<int32_t> passIndices;
     for (int pass = 0; pass < c.Passes; ++pass) {
@@ -297,7 +298,7 @@ TEST_F(FrameTest, FrameStepRunsOnTheClockAndMeasuresTheRateAfterOneSecond) {
   // 16 frames a second: steps of 1/16 s are exact in binary.
   for (int frame = 1; frame <= 16; ++frame) {
     AdvanceVirtualClock(1.0 / 16);
-    EXPECT_TRUE(App->FrameStep());
+    EXPECT_TRUE(FrameStep(*App));
     EXPECT_EQ(App->FramesPerSecond, 0.0f) << "frame " << frame;  // the first second
   }
   EXPECT_EQ(App->Time, 1.0f);
@@ -305,7 +306,7 @@ TEST_F(FrameTest, FrameStepRunsOnTheClockAndMeasuresTheRateAfterOneSecond) {
   EXPECT_EQ(App->NextFrameTime, 1.0f + 1.0f / 50.0f);  // set from the time before the step
   AdvanceVirtualClock(1.0 / 16);
   App->Terminate = true;
-  EXPECT_FALSE(App->FrameStep());
+  EXPECT_FALSE(FrameStep(*App));
   EXPECT_EQ(App->FramesPerSecond, 16.0f);  // 17 frames in 1.0625 s
   EXPECT_EQ(App->FrameCount, 0);
   EXPECT_EQ(App->LastFpsTime, 1.0625f);

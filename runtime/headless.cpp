@@ -1,4 +1,4 @@
-#include "app/headless.h"
+#include "runtime/headless.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +10,7 @@
 #include "audio/audio_output.h"
 #include "audio/wav_file.h"
 #include "core/fatal.h"
+#include "runtime/game.h"
 
 namespace vanu {
 
@@ -60,7 +61,7 @@ bool HeadlessFrame(void* data) {
   const THeadlessRun& run = *capture.Run;
   AdvanceVirtualClock(1.0 / run.FramesPerSecond);
   if (!run.WavPath.empty()) PlayElapsedSound(capture);
-  const bool more = capture.App->FrameStep();
+  const bool more = FrameStep(*capture.App);
   ++capture.Frame;
   if (run.Progress) run.Progress(capture.Frame);
   return more && capture.Frame < run.Frames;
@@ -103,7 +104,7 @@ std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run
   UseVirtualAudioOutput(true);
   ResetAudioOutput();
   SetBeforeSwapHook(&SaveChosenFrame, &capture);
-  app->StartGame();
+  StartGame(*app);
   if (run.Frames > 0) RunMessageLoop(&HeadlessFrame, &capture, &app->EscapeQuits);
   SetBeforeSwapHook(nullptr, nullptr);
   UseVirtualAudioOutput(false);

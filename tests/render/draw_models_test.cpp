@@ -1,4 +1,4 @@
-#include "models/draw_models.h"
+#include "render/draw_models.h"
 
 #include <gmock/gmock.h>
 
@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "app/app_state.h"
-#include "models/render_model.h"
+#include "render/render_model.h"
 #include "support/gl_recorder.h"
 #include "tests/models/models_fixture.h"
+#include "models/live_models.h"
+#include "runtime/game.h"
 
 namespace vanu::test {
 namespace {
@@ -69,7 +71,7 @@ TEST_F(DrawModelsTest, DepthSortedModelsComeLastFarthestFirst) {
   Drawn(30, 1, 1, 3);
   Drawn(2, 2, 0, 9);
   TGLRecorder recorder;
-  DrawModels(*App->Models, *App->RenderList);
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
   EXPECT_THAT(RecordedTags(), ElementsAre(1, 2, 50, 30, 10));
   EXPECT_EQ(ModelContext.CurrentModel, nullptr);
   EXPECT_EQ(TRecordEvent::Log[2].second->ViewDepth, 5.0f);
@@ -80,7 +82,7 @@ TEST_F(DrawModelsTest, EqualDepthsAreDrawnInReverseListOrder) {
   Drawn(2, 0, 1, 2);
   Drawn(3, 1, 1, 2);
   TGLRecorder recorder;
-  DrawModels(*App->Models, *App->RenderList);
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
   EXPECT_THAT(RecordedTags(), ElementsAre(3, 2, 1));
 }
 
@@ -90,7 +92,7 @@ TEST_F(DrawModelsTest, DepthIsTheZOfThePositionUnderTheProjection) {
   TGLRecorder recorder;
   // z' = -z + x/2: the first model is at depth 0.5, the second at -2.
   recorder.Answers[GL_PROJECTION_MATRIX] = {1, 0, 0.5, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1};
-  DrawModels(*App->Models, *App->RenderList);
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
   EXPECT_THAT(RecordedTags(), ElementsAre(1, 2));
   EXPECT_EQ(TRecordEvent::Log[0].second->ViewDepth, 0.5f);
 }
@@ -131,7 +133,7 @@ TEST_F(ModelFrameTest, ModelsAreDrawnAfterTheLightAndBeforeTheApplicationsList) 
   Drawn(1, 0, 0, 0);
   AddRecord(App->OnRender, 2);
   TGLRecorder recorder;
-  App->RenderStep();
+  RenderStep(*App);
   EXPECT_THAT(RecordedTags(), ElementsAre(1, 2));
   std::vector<std::string> names = recorder.Names();
   const auto light = std::find(names.begin(), names.end(), "glLightfv");
@@ -148,7 +150,7 @@ TEST_F(ModelFrameTest, ModelSpawnedDuringTheUpdateIsDrawnInTheSameFrame) {
   Spawn(spawner);
   Step();
   TGLRecorder recorder;
-  App->RenderStep();
+  RenderStep(*App);
   EXPECT_THAT(RecordedTags(), ElementsAre(2));
 }
 
@@ -159,7 +161,7 @@ TEST_F(ModelFrameTest, StatesCanSwitchModelUpdatesAndCollisionsOff) {
   AddRecord(mover->OnCollision, 1);
   TModel* live = Spawn(mover);
   Spawn(mover);
-  DefineCollision(*App->CollisionChecks, 0, 0, caReportOnly);
+  DefineCollision(*ModelContext.CollisionChecks, 0, 0, caReportOnly);
   auto* state = MakeAs<TAppState>(62, App->States);
   App->CurrentState = state;
   state->ModelsActive = 0;

@@ -1,6 +1,6 @@
 // Registration of every subsystem's component classes, in start-up order.
-// The OpenGL library is loaded before this (its place in that order is
-// between math and bitmaps, and nothing registered here touches it).
+// The player loads the OpenGL library before this; nothing registered here
+// touches it, and the tools register the same classes without loading it.
 #pragma once
 
 #include "app/app_init.h"

@@ -1,0 +1,138 @@
+#include "runtime/game.h"
+
+#include <cstdlib>
+
+#include "app/app_state.h"
+#include "audio/audio_output.h"
+#include "audio/synthesizer.h"
+#include "models/live_models.h"
+#include "platform/gl.h"
+#include "render/draw_models.h"
+
+namespace vanu {
+
+static bool FrameCallback(void* app) { return FrameStep(*static_cast<TJApplication*>(app)); }
+
+void RunGame(TJApplication& app) {
+  StartGame(app);
+  RunMessageLoop(&FrameCallback, &app, &app.EscapeQuits);
+}
+
+void StartGame(TJApplication& app) {
+  if (!ModelContext.Models) BeginLiveModels();
+  StartUp(app);
+  app.Update();
+  ExecuteAll(app.OnBegin);
+}
+
+void StartUp(TJApplication& app) {
+  PlatformInit();
+  app.PlatformClosed = false;
+  app.Fullscreen = FullscreenFromSwitches(app.Fullscreen != 0) ? 255 : 0;
+  // Cancelling the options dialog is the player's way to leave: no message.
+  if (app.AskDisplayOptions && !RunOptionsDialog(app.ScreenModeIndex, app.Fullscreen))
+    std::exit(0);
+  TScreenMode size = app.RequestedWindowSize();
+  CreateGameWindow(size.Width, size.Height, app.Fullscreen != 0, app.Caption);
+  ShowMouseCursor(app.CursorVisible != 0);
+  LoadGLExtensions();
+  app.UpdateViewport(ScreenWidth(), ScreenHeight());
+  app.TargetFrameRate = ChooseTargetFrameRate(app.FramePacing, app.PacedRate,
+                                              DisplayRefreshRate(), app.TargetFrameRate);
+  app.NoSound = HasCommandLineSwitch("s");
+  if (!app.NoSound) StartAudioOutput();
+}
+
+int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,
+                              int32_t current) {
+  int32_t rate = current;
+  if (framePacing == 0) rate = displayRate;
+  if (framePacing == 2) rate = pacedRate;
+  return rate < 10 || rate > 200 ? 60 : rate;
+}
+
+static void MeasureFrameRate(TJApplication& app) {
+  ++app.FrameCount;
+  const float elapsed = app.Time - app.LastFpsTime;
+  if (elapsed > 1.0f) {
+    app.FramesPerSecond = static_cast<float>(app.FrameCount) / elapsed;
+    app.FrameCount = 0;
+    app.LastFpsTime = app.Time;
+  }
+}
+
+bool FrameStep(TJApplication& app) {
+  const bool paced = app.FramePacing != 1;
+  if (paced) app.NextFrameTime = GetTime() + 1.0f / static_cast<float>(app.TargetFrameRate);
+  ClockStep(app.Clock, GetTime());
+  app.DeltaTime = app.Clock.DeltaTime;
+  app.Time = app.Clock.Time;
+  int32_t x = 0, y = 0;
+  GetMousePoint(x, y);
+  app.UpdateMousePosition(x, y);
+  UpdateStep(app);
+  RenderStep(app);
+  MeasureFrameRate(app);
+  // Whole milliseconds, truncated: the frame may end up to 1 ms early.
+  if (paced) SleepMilliseconds(static_cast<int32_t>((app.NextFrameTime - GetTime()) * 1000.0f));
+  return !app.Terminate;
+}
+
+void UpdateStep(TJApplication& app) {
+  TAppState* state = app.CurrentState;
+  if (state) state->Update();
+  ExecuteAll(app.OnUpdate);
+  UpdateAll(app.OnRender);
+  if (!state || state->ModelsActive) UpdateModels(*ModelContext.Models);
+  if (!state || state->CollisionsActive) CheckCollisions(*ModelContext.CollisionChecks);
+  if (!app.NoSound) FlushNotes();
+}
+
+void RenderStep(TJApplication& app) {
+  for (int32_t pass = 0; pass < app.PassCount; ++pass) {
+    app.PassIndex = pass;
+    ExecuteAll(app.OnPassStart);
+    app.UpdateViewport(ScreenWidth(), ScreenHeight());
+    app.LoadProjection();
+    gl.MatrixMode(GL_MODELVIEW);
+    gl.LoadIdentity();
+    if (app.NoClear == 0) {
+      gl.ClearColor(app.ClearColor.r, app.ClearColor.g, app.ClearColor.b, 0.0f);
+      gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    // A directional light: w = 0.
+    const TVector3F& l = app.LightPosition;
+    const GLfloat light[4] = {l.x, l.y, l.z, 0.0f};
+    gl.Lightfv(GL_LIGHT0, GL_POSITION, light);
+    DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+    gl.PushMatrix();
+    ExecuteAll(app.OnRender);
+    if (app.CurrentState) ExecuteAll(app.CurrentState->OnRender);
+    gl.PopMatrix();
+  }
+  gl.Flush();
+  SwapFrameBuffers();
+}
+
+void EndModels(TJApplication& app) {
+  app.Terminate = true;
+  EndLiveModels();
+}
+
+void ClosePlatform(TJApplication& app) {
+  app.Terminate = true;
+  if (app.PlatformClosed) return;
+  ShutdownPlatform();
+  // Before the component tree goes: the voices read their sounds' samples.
+  StopAudioOutput();
+  app.PlatformClosed = true;
+}
+
+void DestroyApplication(TJApplication* app) {
+  EndModels(*app);
+  ClosePlatform(*app);
+  DestroyComponent(app);
+  if (TheApplication == app) TheApplication = nullptr;
+}
+
+}  // namespace vanu

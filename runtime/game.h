@@ -1,0 +1,54 @@
+// The frame driver: the top of the engine. It starts the platform and the
+// game, steps every subsystem once per frame in a fixed order, draws the
+// render passes, and shuts everything down again. Subsystems never call up
+// into it: what they need of the frame (time, delta time, quitting) they read
+// from the application's data below them, and the live models from their own
+// subsystem's state.
+#pragma once
+
+#include <cstdint>
+
+#include "app/application.h"
+
+namespace vanu {
+
+// StartGame, then the message loop with FrameStep until the window closes
+// or Terminate is set.
+void RunGame(TJApplication& app);
+// Everything before the first frame: the live models (when not yet begun),
+// StartUp, the content update, OnBegin.
+void StartGame(TJApplication& app);
+// Opens the platform and the window from the project's settings and the
+// command-line switches, chooses the frame rate and, unless the "s" switch
+// was given, starts the audio output.
+void StartUp(TJApplication& app);
+// One frame: clock, mouse, update, render, frame rate, pacing. Returns false
+// once Terminate is set.
+bool FrameStep(TJApplication& app);
+// The current state's lists, then OnUpdate, then the per-frame work of the
+// render commands in OnRender, then the models' update and the collision
+// checks unless the current state switches them off, then the start of the
+// notes queued during the frame unless sound is off.
+void UpdateStep(TJApplication& app);
+// Every render pass, then one flush and buffer swap.
+void RenderStep(TJApplication& app);
+// Sets Terminate, shuts the platform (window and context) down and stops the
+// audio output; later calls do nothing.
+void ClosePlatform(TJApplication& app);
+// Sets Terminate and ends the live models (no OnRemove list runs) and the
+// collision checks; later calls do nothing.
+void EndModels(TJApplication& app);
+
+// Ends the application: ends the live models while the component tree and
+// the OpenGL context they may use still exist, closes the platform, so no
+// frame, sound or OpenGL work touches components while they are destroyed,
+// then destroys the component tree and clears TheApplication.
+void DestroyApplication(TJApplication* app);
+
+// The pacing rate StartUp picks: the display's refresh rate for style 0,
+// PacedRate for style 2, `current` for style 1; a rate outside 10..200
+// becomes 60.
+int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,
+                              int32_t current);
+
+}  // namespace vanu
