@@ -19,7 +19,7 @@ void RunGame(TJApplication& app);
 // StartUp, the content update, OnBegin.
 void StartGame(TJApplication& app);
 // Opens the platform and the window from the project's settings and the
-// command-line switches, chooses the frame rate and, unless the "s" switch
+// command-line switches, sets up the render state, chooses the frame rate and, unless the "s" switch
 // was given, starts the audio output.
 void StartUp(TJApplication& app);
 // One frame: clock, mouse, update, render, frame rate, pacing. Returns false
@@ -30,7 +30,9 @@ bool FrameStep(TJApplication& app);
 // checks unless the current state switches them off, then the start of the
 // notes queued during the frame unless sound is off.
 void UpdateStep(TJApplication& app);
-// Every render pass, then one flush and buffer swap.
+// Every render pass (projection and camera, clear, light, the default
+// material, the models, the application's and the state's render lists,
+// back to the default material), then one flush and buffer swap.
 void RenderStep(TJApplication& app);
 // Sets Terminate, shuts the platform (window and context) down and stops the
 // audio output; later calls do nothing.
