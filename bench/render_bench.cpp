@@ -7,7 +7,9 @@
 // under the same material, where re-applying it costs one colour call.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <time.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,7 +188,13 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
   gl.Flush();
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// This thread's processor time: on a shared machine wall time mostly
+// measures the other processes.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
 
 void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   const TGLTable saved = gl;
@@ -210,12 +218,12 @@ void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   gl = EmptyTable(false);
   double ours = 0, native = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
+    double start = ThreadSeconds();
     RenderStep(*scene.App);
-    ours += Seconds(std::chrono::steady_clock::now() - start);
-    start = std::chrono::steady_clock::now();
+    ours += ThreadSeconds() - start;
+    start = ThreadSeconds();
     HandWrittenFrame(scene, oneMaterial);
-    native += Seconds(std::chrono::steady_clock::now() - start);
+    native += ThreadSeconds() - start;
   }
   gl = saved;
   state.counters["ns_per_model"] = ours * 1e9 / (double(state.iterations()) * ModelCount);

@@ -158,8 +158,6 @@ TMesh* CreateMesh() {
   return static_cast<TMesh*>(CreateComponent(*GetInfoById(static_cast<int>(TClassId::Mesh)), nullptr));
 }
 
-bool UsesMeshBuffers(const TMesh* mesh) { return gl.VertexBuffersSupported && !mesh->IsSmall; }
-
 void PrepareMesh(TMesh* mesh) {
   if (!mesh->Vertices || mesh->Producers->Changed || mesh->Changed) ProduceContent(mesh);
   if (!mesh->Vertices || !UsesMeshBuffers(mesh)) return;

@@ -75,6 +75,6 @@ void ScaleMesh(TMesh* mesh, const TVector3F& s);
 void PrepareMesh(TMesh* mesh);
 
 // True when the mesh is drawn from its buffer objects.
-bool UsesMeshBuffers(const TMesh* mesh);
+inline bool UsesMeshBuffers(const TMesh* mesh) { return gl.VertexBuffersSupported && !mesh->IsSmall; }
 
 }  // namespace vanu
