@@ -1,6 +1,7 @@
 #include "audio/synthesizer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "audio/fixed_point.h"
@@ -56,6 +57,12 @@ void StartNote(const TNoteEmitEntry& entry) {
   if (entry.Channel < 0 || entry.Channel >= MixerChannelCount) return;
   TMixerChannel& channel = Synthesizer.Channels[entry.Channel];
   if (!channel.Active) return;
+  // A note length that is not finite counts as the sound's own length; a
+  // note that would still never end is not started, since it would hold its
+  // voice for the rest of the game.
+  const float length =
+      entry.Length != 0.0f && std::isfinite(entry.Length) ? entry.Length : entry.Template->Length;
+  if (!std::isfinite(length)) return;
   TVoice* voice = FindFreeVoice();
   if (voice == nullptr) return;
 
@@ -64,7 +71,7 @@ void StartNote(const TNoteEmitEntry& entry) {
   *voice = *entry.Template;
   voice->Active = 1;
   voice->NoteNumber = entry.NoteNumber;
-  if (entry.Length != 0.0f) voice->Length = entry.Length;
+  voice->Length = length;
   voice->Volume *= entry.Volume;
   PrepareSample(*voice);
   StoreModulationBases(*voice);

@@ -3,7 +3,8 @@
 
 namespace vanu {
 
-// Registers TLogicalGroup (class id 0).
+// Registers TLogicalGroup (class id 0) and makes a failed allocation end
+// the process with "out of memory" (OutOfMemory).
 void InitCore();
 
 }  // namespace vanu

@@ -7,15 +7,38 @@ namespace vanu {
 
 namespace {
 TFatalErrorHandler FatalHandler = nullptr;
-}
+TFatalErrorCleanup FatalCleanup = nullptr;
+}  // namespace
 
 void SetFatalErrorHandler(TFatalErrorHandler handler) { FatalHandler = handler; }
+
+void SetFatalErrorCleanup(TFatalErrorCleanup cleanup) { FatalCleanup = cleanup; }
+
+namespace {
+
+// Taken first: a fatal error inside the cleanup must not run it again.
+[[noreturn]] void CleanUpAndExit() {
+  if (TFatalErrorCleanup cleanup = FatalCleanup) {
+    FatalCleanup = nullptr;
+    cleanup();
+  }
+  std::exit(1);
+}
+
+}  // namespace
 
 void FatalError(const std::string& message) {
   std::fprintf(stderr, "VANU Error: %s\n", message.c_str());
   std::fflush(stderr);
   if (FatalHandler) FatalHandler(message.c_str());
-  std::exit(1);
+  CleanUpAndExit();
+}
+
+void OutOfMemory() {
+  std::fputs("VANU Error: out of memory\n", stderr);
+  std::fflush(stderr);
+  if (FatalHandler) FatalHandler("out of memory");
+  CleanUpAndExit();
 }
 
 }  // namespace vanu

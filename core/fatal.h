@@ -13,8 +13,19 @@ using TFatalErrorHandler = void (*)(const char* message);
 // Installs the handler that shows fatal errors (null restores stderr only).
 void SetFatalErrorHandler(TFatalErrorHandler handler);
 
+// Called once, after the message is shown and before the process exits: the
+// frame driver closes the window and stops the audio output there, so the
+// process never ends with the audio thread still running. It must return.
+using TFatalErrorCleanup = void (*)();
+void SetFatalErrorCleanup(TFatalErrorCleanup cleanup);
+
+// Ends the process as FatalError("out of memory") does, but without
+// allocating: it is the allocation-failure handler InitCore installs, so a
+// failed allocation anywhere ends the game with one clear message.
+[[noreturn]] void OutOfMemory();
+
 // Reports the message through the handler, prints "VANU Error: <message>" to
-// stderr and ends the process with exit status 1.
+// stderr, runs the cleanup and ends the process with exit status 1.
 [[noreturn]] void FatalError(const std::string& message);
 
 }  // namespace vanu

@@ -311,11 +311,23 @@ bool FindAppendedPayload(const std::vector<uint8_t>& image, size_t& offset, size
 
 namespace {
 
+// True when the bytes start like text (no control bytes but tab and line
+// ends in the first 512): project text given where a block belongs.
+bool LooksLikeText(const uint8_t* data, size_t size) {
+  const size_t n = size < 512 ? size : 512;
+  for (size_t i = 0; i < n; ++i)
+    if (data[i] < 0x20 && data[i] != '\t' && data[i] != '\n' && data[i] != '\r') return false;
+  return n > 0;
+}
+
 TJComponent* ReadOrDie(const uint8_t* data, size_t size, const std::string& source) {
   std::string error;
   TJComponent* root = ReadProjectBlock(data, size, error);
-  if (!root) FatalError(error + " (" + source + ")");
-  return root;
+  if (root) return root;
+  if (LooksLikeText(data, size))
+    FatalError("\"" + source + "\" is project text, not a project block: build it first with " +
+               "\"vanu-tool build " + source + " -o game.dat\"");
+  FatalError(error + " (" + source + ")");
 }
 
 }  // namespace

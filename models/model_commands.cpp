@@ -67,10 +67,7 @@ void TRemoveAllModels::Execute() {
   }
   const TModel* pattern = AsModel(OfCategoryOf);
   if (!pattern || pattern->Category >= models.CategoryLists.Count) return;
-  // Length read once: models spawned by the OnRemove lists stay.
-  TModelList* list = models.CategoryLists.Items[pattern->Category];
-  const int32_t count = list->Count;
-  for (int32_t i = 0; i < count; ++i) RemoveModel(models, list->Items[i]);
+  RemoveAllModels(models, pattern->Category);
 }
 
 void TSetModelState::DeclareProperties(TJPropertyList& list) {

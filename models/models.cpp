@@ -1,25 +1,32 @@
 #include "models/models.h"
 
+#include <string>
+
 #include "app/application.h"
+#include "core/fatal.h"
 
 namespace vanu {
 
 namespace {
 
-// Takes a model out of a list that only refers to it.
-void TakeOut(TModelList& list, TModel* model) {
+// Takes a model out of a list that only refers to it; true when it was there.
+bool TakeOut(TModelList& list, TModel* model) {
   const int32_t index = list.IndexOf(model);
   if (index >= 0) list.RemoveAt(index);
+  return index >= 0;
 }
 
 // Drops the queued models from a category list in one pass, keeping the
 // order of the others (one pass per list rather than one per model, since
 // games remove many models per frame).
-void DropQueued(TModelList& list) {
+// Returns how many it dropped.
+int32_t DropQueued(TModelList& list) {
   int32_t kept = 0;
   for (int32_t i = 0; i < list.Count; ++i)
     if (!list.Items[i]->RemovalRequested) list.Items[kept++] = list.Items[i];
+  const int32_t dropped = list.Count - kept;
   list.Count = kept;
+  return dropped;
 }
 
 bool RemovalRunsEvents(const TModels& models) {
@@ -55,7 +62,11 @@ TModelList& CategoryList(TModels& models, uint8_t category) {
 }
 
 void AddModel(TModels& models, TModel* model) {
+  if (models.LiveCount >= MaxLiveModels)
+    FatalError("more than " + std::to_string(MaxLiveModels) +
+               " live models: a model that spawns models every frame must also remove them");
   CategoryList(models, model->Category).Add(model);
+  ++models.LiveCount;
   model->Collection = &models;
   model->LiveCategory = model->Category;
 }
@@ -81,12 +92,26 @@ void RemoveModel(TModels& models, TModel* model) {
   }
 }
 
-void RemoveAllModels(TModels& models) {
+void RemoveAllModels(TModels& models, int32_t category) {
+  const int32_t* running = models.RemoveAllCounts;
+  const int32_t runningLists = models.RemoveAllLists;
   const int32_t lists = models.CategoryLists.Count;
+  // The models of each list this call walks: all of it, or one category.
+  int32_t counts[CategoryCount];
+  for (int32_t c = 0; c < lists; ++c)
+    counts[c] = category < 0 || c == category ? models.CategoryLists.Items[c]->Count : 0;
+  if (!running) {
+    models.RemoveAllCounts = counts;
+    models.RemoveAllLists = lists;
+  }
   for (int32_t c = 0; c < lists; ++c) {
     TModelList* list = models.CategoryLists.Items[c];
-    const int32_t count = list->Count;
-    for (int32_t i = 0; i < count; ++i) RemoveModel(models, list->Items[i]);
+    const int32_t from = running && c < runningLists ? running[c] : 0;
+    for (int32_t i = from; i < counts[c]; ++i) RemoveModel(models, list->Items[i]);
+  }
+  if (!running) {
+    models.RemoveAllCounts = nullptr;
+    models.RemoveAllLists = 0;
   }
 }
 
@@ -97,7 +122,7 @@ void FlushRemovals(TModels& models) {
   for (int32_t i = 0; i < queue.Count; ++i) {
     const TModel* model = queue.Items[i];
     if (!model || dropped[model->LiveCategory]) continue;  // null: a cancelled removal
-    DropQueued(*models.CategoryLists.Items[model->LiveCategory]);
+    models.LiveCount -= DropQueued(*models.CategoryLists.Items[model->LiveCategory]);
     dropped[model->LiveCategory] = true;
   }
   for (int32_t i = 0; i < queue.Count; ++i) {
@@ -151,7 +176,7 @@ void CancelRemoval(TModels& models, TModel* model) {
 void DetachModel(TModel* model) {
   if (ModelContext.CurrentModel == model) ModelContext.CurrentModel = nullptr;
   if (TModels* models = model->Collection) {
-    TakeOut(*models->CategoryLists.Items[model->LiveCategory], model);
+    if (TakeOut(*models->CategoryLists.Items[model->LiveCategory], model)) --models->LiveCount;
     if (model->RemovalRequested) CancelRemoval(*models, model);
     model->Collection = nullptr;
     model->LiveCategory = -1;

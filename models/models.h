@@ -14,6 +14,11 @@ namespace vanu {
 // Category is a byte: there are at most this many category lists.
 inline constexpr int32_t CategoryCount = 256;
 
+// The most models that can be live at once. A model that spawns itself every
+// frame doubles the live models each frame; past this many the game ends
+// with a clear message instead of taking all of the machine's memory.
+inline constexpr int32_t MaxLiveModels = 100000;
+
 class TModels {
  public:
   // List c holds the live models of category c in order of spawning (and
@@ -25,8 +30,14 @@ class TModels {
   // Models whose removal a RemoveModel call still has to start (its
   // children); empty between calls.
   TModelList PendingRemovals{true};
+  // Models in the category lists (those whose removal waits included).
+  int32_t LiveCount = 0;
   // Set while the collection is destroyed: removals then run no OnRemove.
   bool Ending = false;
+  // The list lengths at the start of the RemoveAllModels that is running,
+  // null when none runs (see RemoveAllModels).
+  const int32_t* RemoveAllCounts = nullptr;
+  int32_t RemoveAllLists = 0;
 
   TModels() = default;
   TModels(const TModels&) = delete;
@@ -49,9 +60,13 @@ void AddModel(TModels& models, TModel* model);
 // queued, is left alone.
 void RemoveModel(TModels& models, TModel* model);
 
-// RemoveModel for every live model, category by category, each list in
-// order; models spawned meanwhile stay.
-void RemoveAllModels(TModels& models);
+// RemoveModel for every live model (or, with a category of 0 or more, every
+// live model of that category), category by category, each list in order;
+// models spawned meanwhile stay. Called again from an OnRemove while it runs,
+// it removes only the models the running call will not reach (those spawned
+// since it began, and those of lists it does not walk): walking them all
+// again would nest one model's OnRemove inside the next for every model.
+void RemoveAllModels(TModels& models, int32_t category = -1);
 
 // Carries the queued removals out: each model leaves its category list (the
 // others keep their order); templates made live by reference stay alive,

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "app/application.h"
-#include "runtime/headless.h"
 #include "app/load_application.h"
 #include "core/reader.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
-#include "runtime/init_subsystems.h"
+#include "player/usage.h"
 #include "runtime/game.h"
+#include "runtime/headless.h"
+#include "runtime/init_subsystems.h"
 
 using namespace vanu;
 
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   THeadlessRun headless;
   const bool capture = TakeHeadlessArguments(args, headless);
+  if (TakeUsageArguments(args)) return 0;
   std::vector<const char*> argPointers;
   for (const std::string& arg : args) argPointers.push_back(arg.c_str());
   SetCommandLine(static_cast<int>(argPointers.size()), argPointers.data());

@@ -5,6 +5,7 @@
 #include "app/app_state.h"
 #include "audio/audio_output.h"
 #include "audio/synthesizer.h"
+#include "core/fatal.h"
 #include "models/live_models.h"
 #include "platform/gl.h"
 #include "render/draw_models.h"
@@ -27,7 +28,14 @@ void StartGame(TJApplication& app) {
   ExecuteAll(app.OnBegin);
 }
 
+// A fatal error during the game closes what StartUp opened before the
+// process exits.
+static void CloseOnFatalError() {
+  if (TheApplication) ClosePlatform(*TheApplication);
+}
+
 void StartUp(TJApplication& app) {
+  SetFatalErrorCleanup(&CloseOnFatalError);
   PlatformInit();
   app.PlatformClosed = false;
   app.Fullscreen = FullscreenFromSwitches(app.Fullscreen != 0) ? 255 : 0;

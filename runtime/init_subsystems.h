@@ -5,6 +5,7 @@
 
 #include "app/app_init.h"
 #include "audio/sound_init.h"
+#include "bitmaps/bitmaps_init.h"
 #include "commands/commands_init.h"
 #include "core/core_init.h"
 #include "expr/expr_init.h"
@@ -18,6 +19,7 @@
 namespace vanu {
 
 inline void InitSubsystems() {
+  InitBitmap();
   InitExpressions();
   InitMeshes();
   InitModels();
@@ -29,6 +31,7 @@ inline void InitSubsystems() {
   InitRender();
   InitApplication();
   InitCore();
+  InitBitmapProducers();
   InitAnimators();
   InitSteering();
 }

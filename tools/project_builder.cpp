@@ -167,6 +167,7 @@ void TProjectBuilder::Build(const YAML::Node& document) {
   Fill(Project.Root, root.Properties);
   for (const TPendingReference& reference : References) Resolve(reference);
   CompileSources();
+  for (const auto& [name, named] : Names) Project.Names[name] = named.Component;
 }
 
 // A component is written as a map with one key, its class name, whose value

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/component.h"
@@ -16,6 +17,7 @@ namespace vanu {
 struct TBuiltProject {
   TJComponent* Root = nullptr;  // the caller destroys it (DestroyComponent)
   TPresenceMap Presence;        // for WriteProjectBlock: exactly the named properties
+  std::unordered_map<std::string, TJComponent*> Names;  // every Name the text gives
 };
 
 // Builds the tree described by `text`. `fileName` names the text in messages,

@@ -16,6 +16,7 @@
 #include "core/reader.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
+#include "tools/bitmap_preview.h"
 #include "tools/output_file.h"
 #include "tools/pack.h"
 #include "tools/project_builder.h"
@@ -31,6 +32,7 @@ constexpr int ExitUsage = 2;
 
 struct TCommandLine {
   std::string Input;                          // the one file the command works on
+  std::vector<std::string> Inputs;            // every argument that is not an option, Input first
   std::map<std::string, std::string> Options; // "-o" -> "out.dat"
 };
 
@@ -41,6 +43,8 @@ struct TToolCommand {
   std::vector<const char*> Options;     // options the command takes, each with a value
   std::vector<const char*> Required;
   int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err);
+  std::vector<const char*> Flags = {};  // options that take no value
+  size_t MaxInputs = 1;                 // arguments besides the options
 };
 
 int Failed(std::ostream& err, const std::string& message) {
@@ -131,6 +135,19 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+int Bitmap(const TCommandLine& line, std::ostream& out, std::ostream& err) {
+  TBitmapPreview preview;
+  preview.Input = line.Input;
+  preview.All = line.Options.count("--all") > 0;
+  preview.Output = line.Options.at("-o");
+  if (preview.All == (line.Inputs.size() == 2)) {
+    err << "vanu-tool bitmap: name one bitmap, or give --all\n";
+    return ExitUsage;
+  }
+  if (!preview.All) preview.Name = line.Inputs[1];
+  return PreviewBitmaps(preview, out, err);
+}
+
 const TToolCommand ToolCommands[] = {
     {"build", "compile project text (YAML) into a project block",
      "usage: vanu-tool build PROJECT.yaml -o OUT.dat\n"
@@ -160,6 +177,15 @@ const TToolCommand ToolCommands[] = {
      "DIR/sound.wav. The same project and options always give the same pictures\n"
      "and the same sound.\n",
      {"-o", "--frames", "--fps", "--save", "--wav"}, {"-o", "--frames"}, &Capture},
+    {"bitmap", "produce a project's bitmap headless and write it as PNG",
+     "usage: vanu-tool bitmap GAME.dat NAME -o NAME.png\n"
+     "       vanu-tool bitmap GAME.dat --all -o DIR\n"
+     "Produces the bitmap called NAME (or every bitmap, as DIR/NAME.png) without\n"
+     "showing anything and writes it as PNG. The input may also be project text\n"
+     "(.yaml), whose names are used; in a block a bitmap's name is the one\n"
+     "'vanu-tool dump' shows (Bitmap_7), and --all writes bitmaps without one as\n"
+     "bitmap_N.png, N counting the project's bitmaps from 1.\n",
+     {"-o"}, {"-o"}, &Bitmap, {"--all"}, 2},
 };
 
 void PrintOverview(std::ostream& out) {
@@ -187,6 +213,10 @@ bool ParseCommandLine(const TToolCommand& command, const std::vector<std::string
       inputs.push_back(arg);
       continue;
     }
+    if (IsOneOf(arg, command.Flags)) {
+      line.Options[arg] = "";
+      continue;
+    }
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (!IsOneOf(name, command.Options)) {
@@ -202,11 +232,12 @@ bool ParseCommandLine(const TToolCommand& command, const std::vector<std::string
       return false;
     }
   }
-  if (inputs.size() != 1) {
+  if (inputs.empty() || inputs.size() > command.MaxInputs) {
     problem = inputs.empty() ? "no input file" : "one input file expected, got " + std::to_string(inputs.size());
     return false;
   }
   line.Input = inputs[0];
+  line.Inputs = inputs;
   for (const char* required : command.Required)
     if (!line.Options.count(required)) {
       problem = std::string(required) + " is required";

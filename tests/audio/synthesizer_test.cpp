@@ -82,6 +82,25 @@ TEST_F(SynthesizerTest, NoteCopiesTheSoundAndAppliesItsOwnLengthAndVolume) {
   EXPECT_EQ(changed.VolumeInt, 8);
 }
 
+// A note that could never end would hold its voice for the rest of the game.
+TEST_F(SynthesizerTest, NoteLengthsThatAreNotFiniteNeverHoldAVoiceForever) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  TVoice sound = DefaultSound();
+  for (float length : {nan, inf, -inf}) EmitNote(&sound, 0, 60.0f, length, 1.0f);
+  FlushNotes();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Synthesizer.VoicePool[i].Length, 1.0f) << "note " << i;
+
+  TVoice endless = DefaultSound();
+  endless.Length = inf;
+  EmitNote(&endless, 1, 60.0f, 0.0f, 1.0f);  // the sound's own length: not started
+  EmitNote(&endless, 1, 60.0f, nan, 1.0f);   // neither is finite: not started
+  EmitNote(&endless, 1, 60.0f, 0.5f, 1.0f);  // the note's length holds
+  FlushNotes();
+  EXPECT_EQ(Synthesizer.VoicePool[3].Length, 0.5f);
+  EXPECT_FALSE(Synthesizer.VoicePool[4].Active);
+}
+
 TEST_F(SynthesizerTest, ForgettingASoundEndsTheVoicesReadingItsSample) {
   std::vector<uint8_t> bytes(64, 1);
   TVoice sampled = DefaultSound();

@@ -248,6 +248,34 @@ TEST_F(ModelsTest, SpawnPlacesTurnsAndScalesTheModel) {
   }
 }
 
+// Each OnRemove asking for every model's (or every same-category model's)
+// removal must not nest the next model's OnRemove inside it: a thousand such
+// models are removed side by side.
+TEST_F(ModelsTest, RemoveAllModelsFromEveryOnRemoveDoesNotNest) {
+  for (bool byCategory : {false, true}) {
+    TRecordEvent::Log.clear();
+    TModel* model = AddTemplate(1);
+    AddRecord(model->OnRemove, 1);
+    MakeAs<TRemoveAllModels>(27, model->OnRemove)->OfCategoryOf = byCategory ? model : nullptr;
+    for (int i = 0; i < 1000; ++i) Spawn(model);
+    RunRemoveModel(Live(1).Get(0));
+    EXPECT_EQ(TRecordEvent::Log.size(), 1000u) << "by category: " << byCategory;
+    FlushRemovals(*ModelContext.Models);
+    EXPECT_THAT(LiveModels(1), IsEmpty());
+  }
+}
+
+// A model that spawns a copy of itself every update doubles the live models
+// each frame; the game ends with a message long before memory runs out.
+TEST_F(ModelsTest, TooManyLiveModelsEndTheGameWithAMessage) {
+  TModel* model = AddTemplate(0);
+  AddSpawn(model, 0, model->OnUpdate);
+  Spawn(model);
+  EXPECT_EXIT(
+      for (int frame = 0; frame < 20; ++frame) Step(),
+      testing::ExitedWithCode(1), "more than 100000 live models");
+}
+
 TEST_F(ModelsTest, RemoveAllModelsEmptiesTheChosenCategoriesAndDestroysTheClones) {
   TModel* templates[3] = {AddTemplate(0), AddTemplate(1), AddTemplate(2)};
   for (int32_t c = 0; c < 3; ++c) {

@@ -6,10 +6,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "runtime/headless.h"
+#include "core/fatal.h"
 #include "platform/gl.h"
-#include "tests/app/app_fixture.h"
 #include "runtime/game.h"
+#include "runtime/headless.h"
+#include "tests/app/app_fixture.h"
 
 namespace vanu::test {
 namespace {
@@ -76,6 +77,20 @@ TEST_F(AppWindowTest, ProjectWindowSizesAlwaysGiveAUsableWindow) {
     EXPECT_EQ(App->ViewportWidth, ScreenWidth());
     ClosePlatform(*App);
   }
+}
+
+// A fatal error while the sound plays closes the window and joins the audio
+// thread before the process ends: exit status 1, never an abort.
+TEST_F(AppWindowTest, FatalErrorDuringTheGameStopsTheSoundAndExitsWithOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EnableHeadless();
+  EXPECT_EXIT(
+      {
+        StartUp(*App);
+        FrameStep(*App);
+        FatalError("the game broke");
+      },
+      testing::ExitedWithCode(1), "VANU Error: the game broke");
 }
 
 // Reads a PNG file as 8-bit RGBA, top row first.

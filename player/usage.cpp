@@ -1,0 +1,63 @@
+#include "player/usage.h"
+
+#include <cstdio>
+
+namespace vanu {
+
+const char* const PlayerUsage =
+    "usage: vanu [GAME.dat] [-f | -w] [-s]\n"
+    "       vanu GAME.dat --capture=DIR [--frames=N] [--fps=F] [--save=A,B,...] [--wav=FILE]\n"
+    "\n"
+    "Plays a project block: the file named, else one appended to this program, else\n"
+    "vanu.dat beside it. Project text (.yaml) is built into a block with vanu-tool build.\n"
+    "\n"
+    "  -f            full screen\n"
+    "  -w            in a window (wins over -f and over the project's own setting)\n"
+    "  -s            without sound: no sound device is opened\n"
+    "  --capture=DIR run headless on a virtual clock and write frames as PNG files\n"
+    "  --frames=N    frames to run headless (default 60)\n"
+    "  --fps=F       virtual frames per second (default 60)\n"
+    "  --save=A,B    frames to write, from 0 (default: the last)\n"
+    "  --wav=FILE    also write the sound of the run as a WAV file\n"
+    "  --help        this text\n"
+    "  --version     the player's version\n"
+    "\n"
+    "Escape ends a game that allows it; closing the window always does.\n";
+
+namespace {
+
+bool IsSwitch(const std::string& arg) {
+  return (arg.size() > 1 && arg[0] == '-') || (arg.size() == 2 && arg[0] == '/');
+}
+
+// The switch asks for one of the player's letters the way the platform reads
+// them: "-" followed by the letter anywhere, or "/" and the letter.
+bool AsksForAKnownLetter(const std::string& arg) {
+  for (char letter : {'f', 'w', 's'}) {
+    if (arg.size() == 2 && arg[0] == '/' && arg[1] == letter) return true;
+    if (arg.find(std::string("-") + letter) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool TakeUsageArguments(const std::vector<std::string>& args) {
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--help" || args[i] == "-h") {
+      std::fputs(PlayerUsage, stdout);
+      return true;
+    }
+    if (args[i] == "--version") {
+      std::printf("vanu %s\n", VANU_VERSION);
+      return true;
+    }
+  }
+  for (size_t i = 1; i < args.size(); ++i)
+    if (IsSwitch(args[i]) && !AsksForAKnownLetter(args[i]))
+      std::fprintf(stderr, "vanu: ignoring the unknown switch \"%s\" (vanu --help lists them)\n",
+                   args[i].c_str());
+  return false;
+}
+
+}  // namespace vanu
