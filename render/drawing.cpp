@@ -44,18 +44,4 @@ void DrawMesh(TMesh* mesh) {
   gl.DisableClientState(GL_COLOR_ARRAY);
 }
 
-void DrawUnitQuad() {
-  gl.Begin(GL_QUADS);
-  gl.Normal3f(0, 0, 1);
-  gl.TexCoord2f(0, 0);
-  gl.Vertex2f(-0.5f, -0.5f);
-  gl.TexCoord2f(1, 0);
-  gl.Vertex2f(0.5f, -0.5f);
-  gl.TexCoord2f(1, 1);
-  gl.Vertex2f(0.5f, 0.5f);
-  gl.TexCoord2f(0, 1);
-  gl.Vertex2f(-0.5f, 0.5f);
-  gl.End();
-}
-
 }  // namespace vanu

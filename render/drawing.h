@@ -1,5 +1,6 @@
-// The drawing routines every render command shares: a mesh, the unit quad,
-// and the transform convention (translate, rotate in turns, scale).
+// The drawing routines the render commands share: a mesh, and the
+// transform convention (translate, rotate in turns, scale). The unit quad
+// is bitmaps/unit_quad.h.
 #pragma once
 
 #include "math/vector.h"
@@ -19,9 +20,5 @@ void ApplyTransform(const TVector3F& translate, const TVector3F& turns, const TV
 // path) and draws its triangles; every client array is disabled again
 // afterwards. An empty mesh draws nothing.
 void DrawMesh(TMesh* mesh);
-
-// A square one unit wide centred on the origin at z = 0, facing +z, with
-// texture coordinates 0..1 (replaced when the material generates them).
-void DrawUnitQuad();
 
 }  // namespace vanu

@@ -1,12 +1,13 @@
 #include "render/material.h"
 
+#include "bitmaps/bitmap.h"
 #include "render/render_state.h"
 
 namespace vanu {
 
 void TMaterialTexture::DeclareProperties(TJPropertyList& list) {
   TJComponent::DeclareProperties(list);
-  AddProperty(list, "Bitmap", OffsetOf(&Bitmap), pkComponentRef);
+  AddProperty(list, "Bitmap", OffsetOf(&Bitmap), pkComponentRef).Holds<TJBitmap>();
   AddProperty(list, "RenderTarget", OffsetOf(&RenderTarget), pkComponentRef);
   AddProperty(list, "TexScale", OffsetOf(&TexScale), pkVector3F).Default(TVector3F{1, 1, 1});
   AddProperty(list, "TexOffsetX", OffsetOf(&TexOffsetX), pkFloat);

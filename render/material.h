@@ -19,7 +19,7 @@ enum TTexCoords : uint8_t { GeneratedTexCoords = 0 };  // any other value: the m
 // One texture layer; layer i of a material goes to texture unit i.
 class TMaterialTexture : public TJComponent {
  public:
-  TJComponent* Bitmap = nullptr;        // the bitmap whose texture is bound
+  TJComponent* Bitmap = nullptr;        // a TJBitmap, whose texture is bound
   TJComponent* RenderTarget = nullptr;  // bound when Bitmap is empty
   TVector3F TexScale{};                 // x and y scale texture space; z unused
   float TexOffsetX = 0;

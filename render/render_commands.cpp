@@ -1,5 +1,6 @@
 #include "render/render_commands.h"
 
+#include "bitmaps/unit_quad.h"
 #include "platform/gl.h"
 #include "render/drawing.h"
 

@@ -1,5 +1,6 @@
 #include "render/render_state.h"
 
+#include "bitmaps/bitmap.h"
 #include "core/class_ids.h"
 #include "core/registry.h"
 #include "platform/gl.h"
@@ -64,11 +65,17 @@ void ApplyBlend(uint8_t blend) {
   if (blend < BlendCount) gl.BlendFunc(BlendFactors[blend][0], BlendFactors[blend][1]);
 }
 
-// Binds the layer's texture on the active unit and says whether there was
-// one. The layer's bitmap, else its render target, binds its texture here
-// once those content classes exist; until then no layer has one, and its
-// unit draws untextured.
-bool BindLayerTexture(const TMaterialTexture&) { return false; }
+// Textures the active unit with the layer's bitmap, else untextured. A
+// layer's render target binds here too once render targets exist; until
+// then such a layer draws untextured.
+void ApplyLayerTexture(const TMaterialTexture& layer) {
+  if (layer.Bitmap) {
+    gl.Enable(GL_TEXTURE_2D);
+    BindBitmap(layer.Bitmap);
+  } else {
+    gl.Disable(GL_TEXTURE_2D);
+  }
+}
 
 // The texture matrix scales and rotates about the texture centre, then
 // offsets: T(offset + 0.5) S R(turns) T(-0.5).
@@ -83,10 +90,7 @@ void ApplyTextureMatrix(const TMaterialTexture& layer) {
 }
 
 void ApplyLayer(const TMaterialTexture& layer) {
-  if (BindLayerTexture(layer))
-    gl.Enable(GL_TEXTURE_2D);
-  else
-    gl.Disable(GL_TEXTURE_2D);
+  ApplyLayerTexture(layer);
   ApplyTextureMatrix(layer);
   if (layer.TexCoords == GeneratedTexCoords) {
     // The object planes keep their defaults: s = object x, t = object y.

@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
+#include "bitmaps/bitmap.h"
+#include "bitmaps/bitmaps_init.h"
 #include "tests/render/render_fixture.h"
 
 namespace vanu::test {
@@ -131,6 +135,21 @@ TEST_F(RenderTest, FromTwoLayersToOneTheSecondUnitGetsTheDefaultLayer) {
                           GLCall("glDisable", {GL_TEXTURE_GEN_S}), GLCall("glDisable", {GL_TEXTURE_GEN_T}),
                           GLCall("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP}),
                           GLCall("glTexParameteri", {GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP})));
+}
+
+TEST_F(RenderTest, ALayerWithABitmapTexturesItsUnitWithIt) {
+  InitBitmap();
+  TMaterial* material = NewMaterial(1);
+  auto* layer = static_cast<TMaterialTexture*>(material->Textures->Items[0]);
+  layer->Bitmap = New<TJBitmap>(TClassId::Bitmap);
+  const std::vector<TGLCall> calls = CallsOf([&] { ApplyMaterial(nullptr, material); });
+  const auto enable = std::find(calls.begin(), calls.end(), GLCall("glEnable", {GL_TEXTURE_2D}));
+  const auto bind = std::find_if(calls.begin(), calls.end(), [](const TGLCall& call) {
+    return call.Name == "glBindTexture" && call.Args[1] != 0;
+  });
+  EXPECT_LT(enable, bind);
+  EXPECT_NE(bind, calls.end());
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), GLCall("glDisable", {GL_TEXTURE_2D})), 0);
 }
 
 TEST_F(RenderTest, WithoutMultiTextureOnlyUnitZeroIsTouched) {
