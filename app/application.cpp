@@ -74,11 +74,6 @@ void TJApplication::LoadProjection() {
   const float top = std::tan(FOV * std::numbers::pi_v<float> / 360.0f) * ClipNear;
   const float right = top * ActualViewportRatio;
   gl.Frustum(-right, right, -top, top, ClipNear, ClipFar);
-  // Camera angles are in turns; OpenGL takes degrees.
-  if (CameraRotation.x != 0) gl.Rotatef(CameraRotation.x * 360.0f, 1, 0, 0);
-  if (CameraRotation.y != 0) gl.Rotatef(CameraRotation.y * 360.0f, 0, 1, 0);
-  if (CameraRotation.z != 0) gl.Rotatef(CameraRotation.z * 360.0f, 0, 0, 1);
-  gl.Translatef(-CameraPosition.x, -CameraPosition.y, -CameraPosition.z);
 }
 
 // The ratio AspectMode asks for; an unknown mode keeps the previous one.

@@ -83,7 +83,8 @@ class TJApplication : public TJComponent {
   // The client size start-up asks for: WindowWidth x WindowHeight when both
   // are positive, otherwise the screen-mode table entry.
   TScreenMode RequestedWindowSize() const;
-  // Perspective from FOV, then the camera, both in the projection matrix.
+  // The projection matrix: perspective from FOV, ClipNear, ClipFar and the
+  // viewport's ratio. The frame driver multiplies the camera onto it.
   void LoadProjection();
 };
 

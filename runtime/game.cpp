@@ -10,6 +10,8 @@
 #include "models/live_models.h"
 #include "platform/gl.h"
 #include "render/draw_models.h"
+#include "render/drawing.h"
+#include "render/render_state.h"
 
 namespace vanu {
 
@@ -44,7 +46,8 @@ void StartUp(TJApplication& app) {
   TScreenMode size = app.RequestedWindowSize();
   CreateGameWindow(size.Width, size.Height, app.Fullscreen != 0, app.Caption);
   ShowMouseCursor(app.CursorVisible != 0);
-  LoadGLExtensions();
+  // Also loads the extension entry points.
+  InitRenderState();
   app.UpdateViewport(ScreenWidth(), ScreenHeight());
   app.TargetFrameRate = ChooseTargetFrameRate(app.FramePacing, app.PacedRate,
                                               DisplayRefreshRate(), app.TargetFrameRate);
@@ -104,6 +107,10 @@ void RenderStep(TJApplication& app) {
     ExecuteAll(app.OnPassStart);
     app.UpdateViewport(ScreenWidth(), ScreenHeight());
     app.LoadProjection();
+    // The camera lives in the projection matrix, so the model-view matrix
+    // holds only what the render lists do.
+    ApplyRotation(app.CameraRotation);
+    gl.Translatef(-app.CameraPosition.x, -app.CameraPosition.y, -app.CameraPosition.z);
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
     if (app.NoClear == 0) {
@@ -114,11 +121,15 @@ void RenderStep(TJApplication& app) {
     const TVector3F& l = app.LightPosition;
     const GLfloat light[4] = {l.x, l.y, l.z, 0.0f};
     gl.Lightfv(GL_LIGHT0, GL_POSITION, light);
+    // Every pass starts from the default material, assuming nothing of what
+    // the previous pass (or a render target) left, and ends back on it.
+    ResetRenderState();
     DrawModels(*ModelContext.Models, *ModelContext.RenderList);
     gl.PushMatrix();
     ExecuteAll(app.OnRender);
     if (app.CurrentState) ExecuteAll(app.CurrentState->OnRender);
     gl.PopMatrix();
+    RestoreDefaultMaterial();
   }
   gl.Flush();
   SwapFrameBuffers();

@@ -19,7 +19,7 @@ void RunGame(TJApplication& app);
 // StartUp, the content update, OnBegin.
 void StartGame(TJApplication& app);
 // Opens the platform and the window from the project's settings and the
-// command-line switches, chooses the frame rate and, unless the "s" switch
+// command-line switches, sets up the render state, chooses the frame rate and, unless the "s" switch
 // was given, starts the audio output.
 void StartUp(TJApplication& app);
 // One frame: clock, mouse, update, render, frame rate, pacing. Returns false
@@ -31,7 +31,9 @@ bool FrameStep(TJApplication& app);
 // notes queued during the frame unless sound is off, then the OnResponse
 // lists of the web fetches answered since the last frame.
 void UpdateStep(TJApplication& app);
-// Every render pass, then one flush and buffer swap.
+// Every render pass (projection and camera, clear, light, the default
+// material, the models, the application's and the state's render lists,
+// back to the default material), then one flush and buffer swap.
 void RenderStep(TJApplication& app);
 // Sets Terminate and ends the web fetches in flight; the first call also
 // shuts the platform (window and context) down and stops the audio output.

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <string>
 
+#include "render/render_init.h"
 #include "support/gl_recorder.h"
 #include "tests/app/app_fixture.h"
 #include "runtime/game.h"
@@ -199,12 +200,13 @@ class FrameTest : public AppTest {
   FrameTest() {
     SetBeforeSwapHook([](void* count) { ++*static_cast<int*>(count); }, &Swaps);
     App->AspectMode = 2;  // a fixed ratio, so no window is needed
+    InitRender();
   }
   ~FrameTest() override { SetBeforeSwapHook(nullptr, nullptr); }
   int Swaps = 0;
 };
 
-TEST_F(FrameTest, OnePassSetsProjectionCameraClearAndLight) {
+TEST_F(FrameTest, OnePassSetsProjectionCameraClearLightAndTheDefaultMaterial) {
   App->ClearColor = {0.25f, 0.5f, 0.75f, 1.0f};
   App->CameraPosition = {1, 2, 3};
   TGLRecorder recorder;
@@ -221,7 +223,14 @@ TEST_F(FrameTest, OnePassSetsProjectionCameraClearAndLight) {
                           GLCall("glClearColor", {0.25, 0.5, 0.75, 0}),
                           GLCall("glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}),
                           GLCall("glLightfv", {GL_LIGHT0, GL_POSITION}, {0, 0, 1, 0}),
-                          GLCall("glPushMatrix"), GLCall("glPopMatrix"), GLCall("glFlush")));
+                          // Every state of the default material, then the models and lists.
+                          GLCall("glColor3fv", {}, {1, 1, 1}), GLCall("glShadeModel", {GL_SMOOTH}),
+                          GLCall("glLineWidth", {4}), GLCall("glEnable", {GL_LIGHTING}),
+                          GLCall("glDepthFunc", {GL_LEQUAL}), GLCall("glDepthMask", {1}),
+                          GLCall("glEnable", {GL_CULL_FACE}), GLCall("glDisable", {GL_BLEND}),
+                          GLCall("glUseProgram", {0}), GLCall("glPushMatrix"), GLCall("glPopMatrix"),
+                          // Back to the default material from the one current.
+                          GLCall("glColor3fv", {}, {1, 1, 1}), GLCall("glFlush")));
   EXPECT_EQ(Swaps, 1);
 }
 

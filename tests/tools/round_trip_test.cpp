@@ -158,17 +158,20 @@ TEST(RoundTrip, ExampleProjects) {
   if (checked == 0) GTEST_SKIP() << "no example projects in the source or build tree";
 }
 
-// The complete example of the format reference builds and round-trips.
-TEST(RoundTrip, FormatReferenceExample) {
+// Every whole project the format reference shows (the complete example,
+// the drawing example) builds and round-trips.
+TEST(RoundTrip, FormatReferenceExamples) {
   const std::string doc = test::ReadTextFile(VANU_SOURCE_DIR "/docs/project-format.md");
-  const size_t heading = doc.find("## A complete example");
-  ASSERT_NE(heading, std::string::npos);
-  const size_t start = doc.find("```yaml\n", heading);
-  ASSERT_NE(start, std::string::npos);
-  const size_t end = doc.find("```", start + 8);
-  const std::string text = doc.substr(start + 8, end - start - 8);
-  const Bytes block = test::BuildOrFail(text, "project-format.md");
-  EXPECT_EQ(test::BuildOrFail(test::DumpOrFail(block)), block);
+  const std::string open = "```yaml\nApplication:";
+  int checked = 0;
+  for (size_t start = doc.find(open); start != std::string::npos; start = doc.find(open, start + 1)) {
+    const size_t end = doc.find("```", start + 8);
+    const std::string text = doc.substr(start + 8, end - start - 8);
+    const Bytes block = test::BuildOrFail(text, "project-format.md");
+    EXPECT_EQ(test::BuildOrFail(test::DumpOrFail(block)), block) << text;
+    ++checked;
+  }
+  EXPECT_GE(checked, 2);
 }
 
 }  // namespace

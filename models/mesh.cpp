@@ -1,0 +1,168 @@
+#include "models/mesh.h"
+
+#include "core/assert.h"
+#include "core/class_ids.h"
+#include "core/registry.h"
+#include "platform/gl.h"
+
+namespace vanu {
+
+namespace {
+
+// Arrays are released with delete[] of the element type they were made with.
+template <class T>
+void Release(T*& array) {
+  delete[] array;
+  array = nullptr;
+}
+
+// Creates both buffer objects and fills them: positions, normals, then
+// colours and texture coordinates when present, in one static vertex buffer.
+void UploadMesh(TMesh* mesh) {
+  GLuint names[2] = {0, 0};
+  gl.GenBuffersARB(2, names);
+  mesh->VertexBuffer = names[0];
+  mesh->IndexBuffer = names[1];
+  const int64_t n = mesh->VertexCount;
+  const int64_t total = n * (12 + 12 + (mesh->Colors ? 4 : 0) + (mesh->TextureCoords ? 8 : 0));
+  gl.BindBufferARB(GL_ARRAY_BUFFER, mesh->VertexBuffer);
+  gl.BufferDataARB(GL_ARRAY_BUFFER, total, nullptr, GL_STATIC_DRAW);
+  gl.BufferSubDataARB(GL_ARRAY_BUFFER, 0, 12 * n, mesh->Vertices);
+  mesh->NormalsOffset = static_cast<int32_t>(12 * n);
+  gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->NormalsOffset, 12 * n, mesh->Normals);
+  mesh->ColorsOffset = static_cast<int32_t>(mesh->NormalsOffset + 12 * n);
+  if (mesh->Colors) gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->ColorsOffset, 4 * n, mesh->Colors);
+  mesh->TextureCoordsOffset = static_cast<int32_t>(mesh->ColorsOffset + (mesh->Colors ? 4 * n : 0));
+  if (mesh->TextureCoords)
+    gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->TextureCoordsOffset, 8 * n, mesh->TextureCoords);
+  gl.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, mesh->IndexBuffer);
+  gl.BufferDataARB(GL_ELEMENT_ARRAY_BUFFER, int64_t{4} * mesh->IndexCount, mesh->Indices, GL_STATIC_DRAW);
+}
+
+// Offsets into the bound vertex buffer travel in the pointer arguments.
+const void* BufferOffset(int32_t offset) {
+  return reinterpret_cast<const void*>(static_cast<intptr_t>(offset));
+}
+
+void BindMeshBuffers(const TMesh* mesh) {
+  gl.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, mesh->IndexBuffer);
+  gl.BindBufferARB(GL_ARRAY_BUFFER, mesh->VertexBuffer);
+  gl.EnableClientState(GL_NORMAL_ARRAY);
+  gl.NormalPointer(GL_FLOAT, 0, BufferOffset(mesh->NormalsOffset));
+  if (mesh->Colors) {
+    gl.EnableClientState(GL_COLOR_ARRAY);
+    gl.ColorPointer(4, GL_UNSIGNED_BYTE, 0, BufferOffset(mesh->ColorsOffset));
+  }
+  if (mesh->TextureCoords) {
+    gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.TexCoordPointer(2, GL_FLOAT, 0, BufferOffset(mesh->TextureCoordsOffset));
+  }
+  gl.EnableClientState(GL_VERTEX_ARRAY);
+  gl.VertexPointer(3, GL_FLOAT, 0, BufferOffset(0));
+}
+
+}  // namespace
+
+TMesh::~TMesh() { FreeMesh(this); }
+
+void TMesh::DeclareProperties(TJPropertyList& list) {
+  TContent::DeclareProperties(list);
+  AddProperty(list, "Tag", OffsetOf(&Tag), pkInteger).SetNotStored();
+}
+
+void TMesh::TakeOver(TContent* produced) {
+  // A producer of other content (a bitmap's) in a mesh's list leaves an
+  // object of another class on the stack: the mesh keeps its data.
+  auto* from = dynamic_cast<TMesh*>(produced);
+  if (!from) {
+    DestroyComponent(produced);
+    return;
+  }
+  FreeMesh(this);
+  Vertices = from->Vertices;
+  VertexCount = from->VertexCount;
+  Indices = from->Indices;
+  IndexCount = from->IndexCount;
+  Normals = from->Normals;
+  TextureCoords = from->TextureCoords;
+  Colors = from->Colors;
+  IsSmall = from->IsSmall;
+  from->Vertices = nullptr;
+  from->Indices = nullptr;
+  from->Normals = nullptr;
+  from->TextureCoords = nullptr;
+  from->Colors = nullptr;
+  DestroyComponent(from);
+}
+
+void AllocateMesh(TMesh* mesh, int32_t vertexCount, int32_t triangleCount, bool withTexCoords,
+                  bool withColors) {
+  VANU_ASSERT(vertexCount >= 0 && vertexCount <= MeshVertexLimit);
+  VANU_ASSERT(triangleCount >= 0 && triangleCount <= 2 * MeshVertexLimit);
+  if (mesh->Vertices) {
+    if (mesh->VertexCount == vertexCount) return;
+    FreeMesh(mesh);
+  }
+  mesh->VertexCount = vertexCount;
+  mesh->IndexCount = 3 * triangleCount;
+  mesh->Vertices = new TVector3F[vertexCount];
+  mesh->Normals = new TVector3F[vertexCount]();
+  mesh->Indices = new uint32_t[mesh->IndexCount];
+  if (withTexCoords) mesh->TextureCoords = new TVector2F[vertexCount];
+  if (withColors) mesh->Colors = new uint32_t[vertexCount];
+  mesh->IsSmall = triangleCount < MeshBufferTriangles;
+}
+
+void FreeMesh(TMesh* mesh) {
+  mesh->VertexCount = 0;
+  mesh->IndexCount = 0;
+  Release(mesh->Vertices);
+  Release(mesh->Indices);
+  Release(mesh->Normals);
+  Release(mesh->TextureCoords);
+  Release(mesh->Colors);
+  if (gl.VertexBuffersSupported && mesh->VertexBuffer != 0) {
+    const GLuint names[2] = {mesh->VertexBuffer, mesh->IndexBuffer};
+    gl.DeleteBuffersARB(2, names);
+    mesh->VertexBuffer = 0;
+  }
+}
+
+void ComputeNormals(TMesh* mesh) {
+  TVector3F* normals = mesh->Normals;
+  const TVector3F* p = mesh->Vertices;
+  for (int32_t i = 0; i < mesh->VertexCount; ++i) normals[i] = {0, 0, 0};
+  for (int32_t i = 0; i + 2 < mesh->IndexCount; i += 3) {
+    const uint32_t i0 = mesh->Indices[i], i1 = mesh->Indices[i + 1], i2 = mesh->Indices[i + 2];
+    const TVector3F a = VecSub3(p[i1], p[i0]);
+    const TVector3F b = VecSub3(p[i2], p[i1]);
+    const TVector3F face = {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+    normals[i0] = VecAdd3(normals[i0], face);
+    normals[i1] = VecAdd3(normals[i1], face);
+    normals[i2] = VecAdd3(normals[i2], face);
+  }
+  for (int32_t i = 0; i < mesh->VertexCount; ++i) VecNormalize3(normals[i]);
+}
+
+void ScaleMesh(TMesh* mesh, const TVector3F& s) {
+  if (VecIsOne3(s)) return;
+  for (int32_t i = 0; i < mesh->VertexCount; ++i) VecMul3(mesh->Vertices[i], s);
+  if (!mesh->Normals) return;
+  for (int32_t i = 0; i < mesh->VertexCount; ++i) {
+    VecMul3(mesh->Normals[i], s);
+    VecNormalize3(mesh->Normals[i]);
+  }
+}
+
+TMesh* CreateMesh() {
+  return static_cast<TMesh*>(CreateComponent(*GetInfoById(static_cast<int>(TClassId::Mesh)), nullptr));
+}
+
+void PrepareMesh(TMesh* mesh) {
+  if (!mesh->Vertices || mesh->Producers->Changed || mesh->Changed) ProduceContent(mesh);
+  if (!mesh->Vertices || !UsesMeshBuffers(mesh)) return;
+  if (mesh->VertexBuffer == 0) UploadMesh(mesh);
+  BindMeshBuffers(mesh);
+}
+
+}  // namespace vanu

@@ -1,0 +1,47 @@
+#include "render/drawing.h"
+
+#include "platform/gl.h"
+
+namespace vanu {
+
+void ApplyRotation(const TVector3F& turns) {
+  if (turns.x != 0) gl.Rotatef(turns.x * 360.0f, 1, 0, 0);
+  if (turns.y != 0) gl.Rotatef(turns.y * 360.0f, 0, 1, 0);
+  if (turns.z != 0) gl.Rotatef(turns.z * 360.0f, 0, 0, 1);
+}
+
+void ApplyTransform(const TVector3F& translate, const TVector3F& turns, const TVector3F& scale) {
+  gl.Translatef(translate.x, translate.y, translate.z);
+  ApplyRotation(turns);
+  if (!VecIsOne3(scale)) gl.Scalef(scale.x, scale.y, scale.z);
+}
+
+void DrawMesh(TMesh* mesh) {
+  PrepareMesh(mesh);
+  if (!mesh->Vertices) return;
+  if (UsesMeshBuffers(mesh)) {
+    gl.DrawElements(GL_TRIANGLES, mesh->IndexCount, GL_UNSIGNED_INT, nullptr);
+    gl.BindBufferARB(GL_ARRAY_BUFFER, 0);
+    gl.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);
+  } else {
+    gl.EnableClientState(GL_VERTEX_ARRAY);
+    gl.VertexPointer(3, GL_FLOAT, 0, mesh->Vertices);
+    gl.EnableClientState(GL_NORMAL_ARRAY);
+    gl.NormalPointer(GL_FLOAT, 0, mesh->Normals);
+    if (mesh->TextureCoords) {
+      gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+      gl.TexCoordPointer(2, GL_FLOAT, 0, mesh->TextureCoords);
+    }
+    if (mesh->Colors) {
+      gl.EnableClientState(GL_COLOR_ARRAY);
+      gl.ColorPointer(4, GL_UNSIGNED_BYTE, 0, mesh->Colors);
+    }
+    gl.DrawElements(GL_TRIANGLES, mesh->IndexCount, GL_UNSIGNED_INT, mesh->Indices);
+  }
+  gl.DisableClientState(GL_VERTEX_ARRAY);
+  gl.DisableClientState(GL_NORMAL_ARRAY);
+  gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+  gl.DisableClientState(GL_COLOR_ARRAY);
+}
+
+}  // namespace vanu

@@ -1,0 +1,22 @@
+#include "render/render_init.h"
+
+#include "core/registry.h"
+#include "render/material.h"
+#include "render/render_commands.h"
+#include "render/render_state.h"
+
+namespace vanu {
+
+void InitRender() {
+  RegisterComponentClass<TMaterial>(TClassId::Material);
+  RegisterComponentClass<TMaterialTexture>(TClassId::MaterialTexture);
+  RegisterComponentClass<TUseMaterial>(TClassId::UseMaterial);
+  RegisterComponentClass<TRenderMesh>(TClassId::RenderMesh);
+  RegisterComponentClass<TRenderTransform>(TClassId::RenderTransform);
+  RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
+  RegisterComponentClass<TRenderTransformGroup>(TClassId::RenderTransformGroup);
+  RegisterComponentClass<TRenderSetColor>(TClassId::RenderSetColor);
+  CreateDefaultMaterials();
+}
+
+}  // namespace vanu

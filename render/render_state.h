@@ -1,0 +1,49 @@
+// The render driver between materials and OpenGL: which material was
+// applied last, the default material every pass starts and ends with, and
+// ApplyMaterial, which sets only the state that differs from the previous
+// material. Main thread only, with the rendering context current.
+#pragma once
+
+#include "render/material.h"
+
+namespace vanu {
+
+struct TRenderState {
+  // The material applied last: text reads its font, shaders its layers.
+  // Empty until the first ResetRenderState.
+  TMaterial* CurrentMaterial = nullptr;
+  // All defaults, no owner, made by InitRender and kept for the run.
+  TMaterial* DefaultMaterial = nullptr;
+  // Stands in for every texture unit beyond a material's own layers.
+  TMaterialTexture* DefaultMaterialTexture = nullptr;
+};
+extern TRenderState RenderState;
+
+// Makes DefaultMaterial and DefaultMaterialTexture (the render classes must
+// be registered) and empties CurrentMaterial. Again, for tests: the old
+// defaults are destroyed first.
+void CreateDefaultMaterials();
+
+// Sets the OpenGL state for `material` (nothing when it is empty), skipping
+// every state whose property equals the one in `previous`; an empty
+// `previous` assumes nothing and sets everything. The colour is sent every
+// time (an all +0.0 colour as opaque white), so re-applying the current
+// material costs one call. Texture units are always set, for as many layers
+// as the larger of the two materials has.
+void ApplyMaterial(const TMaterial* previous, TMaterial* material);
+
+// Every state of the default material, assuming nothing: at the start of
+// each render pass, after the light and before the models.
+void ResetRenderState();
+
+// Back to the default material from the current one: at the end of each
+// render pass, after the application's and the state's render lists.
+void RestoreDefaultMaterial();
+
+// The OpenGL state the renderer relies on (depth test, light 0 and the
+// ambient light, colour tracking the material's ambient and diffuse, a dim
+// specular, normalised normals), the extension entry points, then
+// ResetRenderState. Once, after the window and rendering context exist.
+void InitRenderState();
+
+}  // namespace vanu
