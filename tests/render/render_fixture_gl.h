@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bitmaps/bitmaps_init.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "tests/render/render_fixture.h"
@@ -17,6 +18,8 @@ class RenderWindowTest : public testing::Test {
   void SetUp() override {
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
     RegisterTestComponents();
+    InitBitmap();
+    InitBitmapProducers();
     InitMeshes();
     InitRender();
     Owned = new TJComponentList();

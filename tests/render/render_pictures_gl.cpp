@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "bitmaps/bitmap.h"
+#include "bitmaps/bitmap_generators.h"
 #include "models/mesh_producers.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
@@ -84,6 +86,27 @@ TEST_F(RenderPictureTest, WireframeOverGeometry) {
     DrawMesh(MeshOf(box));
     ApplyMaterial(RenderState.CurrentMaterial, wire);
     DrawMesh(MeshOf(box));
+  });
+}
+
+// A lit cube whose faces carry a produced bitmap through the material's one
+// layer, with the cube's own texture coordinates: each face shows the
+// bitmap's orange square whole on its dark background.
+TEST_F(RenderPictureTest, TexturedCube) {
+  auto* bitmap = New<TJBitmap>(TClassId::Bitmap);
+  auto* rect = New<TBitmapRect>(TClassId::BitmapRect, bitmap->Producers);
+  rect->Color = {1, 0.6f, 0.1f, 1};
+  rect->Rect = {-0.6f, -0.6f, 0.6f, 0.6f};
+  TMaterial* material = NewMaterial();
+  material->Color = {1, 1, 1, 1};
+  auto* layer = New<TMaterialTexture>(TClassId::MaterialTexture, material->Textures);
+  layer->Bitmap = bitmap;
+  layer->TexCoords = 1;  // the model's own coordinates
+  TMesh* cube = MeshOf(NewProducer<TMeshBox>(TClassId::MeshBox));
+  ExpectPicture("textured_cube", [&] {
+    ApplyMaterial(RenderState.CurrentMaterial, material);
+    ApplyTransform({0, 0, 0}, {0.08f, 0.12f, 0}, {1, 1, 1});
+    DrawMesh(cube);
   });
 }
 
