@@ -53,8 +53,6 @@ bool VecIsZero3(const TVector3F& a) {
   return IsPositiveZero(a.x) && IsPositiveZero(a.y) && IsPositiveZero(a.z);
 }
 
-bool VecIsOne3(const TVector3F& a) { return a.x == 1.0f && a.y == 1.0f && a.z == 1.0f; }
-
 float VecDot2(const TVector2F& a, const TVector2F& b) { return float(Dot2(a, b)); }
 
 float VecLength2(const TVector2F& a) { return float(std::sqrt(Dot2(a, a))); }
@@ -70,11 +68,6 @@ float VecDistance2(const TVector2F& a, const TVector2F& b) {
   const double dy = double(b.y) - a.y;
   const double dx = double(b.x) - a.x;
   return float(std::sqrt(dy * dy + dx * dx));
-}
-
-bool ColorIsZero(const TColorF& c) {
-  return IsPositiveZero(c.r) && IsPositiveZero(c.g) && IsPositiveZero(c.b) &&
-         IsPositiveZero(c.a);
 }
 
 uint32_t ColorToRGBA32(const TColorF& c) {

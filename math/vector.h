@@ -8,6 +8,7 @@
 // out in double and rounded to float once, when the result is stored.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <type_traits>
 
@@ -85,7 +86,8 @@ TVector3F VecClampLength3(const TVector3F& a, float max);
 bool VecIsZero3(const TVector3F& a);
 
 // True when every component is exactly 1 (lets callers skip an identity scale).
-bool VecIsOne3(const TVector3F& a);
+// Inline: the render pass asks it for every model and transform.
+inline bool VecIsOne3(const TVector3F& a) { return a.x == 1.0f && a.y == 1.0f && a.z == 1.0f; }
 
 // --- 2D vectors.
 
@@ -117,8 +119,12 @@ float VecDistance2(const TVector2F& a, const TVector2F& b);
 
 // --- Colours.
 
-// True only when all four components are +0.0.
-bool ColorIsZero(const TColorF& c);
+// True only when all four components are +0.0 (all 128 bits zero). Inline:
+// every material application asks it.
+inline bool ColorIsZero(const TColorF& c) {
+  return (std::bit_cast<uint32_t>(c.r) | std::bit_cast<uint32_t>(c.g) | std::bit_cast<uint32_t>(c.b) |
+          std::bit_cast<uint32_t>(c.a)) == 0;
+}
 
 // Packs c into bytes r, g, b, a in memory order (r in bits 0-7): each
 // component is clamped to 0..1 (NaN gives 0), scaled by 255 and rounded to
