@@ -59,7 +59,14 @@ bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::ostrea
   return false;
 }
 
-int WriteOutput(const std::string& path, const std::vector<uint8_t>& bytes, bool executable, std::ostream& err) {
+// Writes the output, unless it names the input itself: a block written over
+// the project text it was built from would lose the text.
+int WriteOutput(const std::string& input, const std::string& path, const std::vector<uint8_t>& bytes,
+                bool executable, std::ostream& err) {
+  std::error_code ignored;
+  if (std::filesystem::equivalent(input, path, ignored))
+    return Failed(err, "-o " + path + " names the input itself; writing there would replace it: " +
+                           "choose another file (for example game.dat)");
   std::string error;
   return WriteOutputFile(path, bytes, executable, error) ? 0 : Failed(err, error);
 }
@@ -68,20 +75,23 @@ int Build(const TCommandLine& line, std::ostream&, std::ostream& err) {
   std::vector<uint8_t> block;
   std::string error;
   if (!BuildProjectFile(line.Input, block, error)) return Failed(err, error);
-  return WriteOutput(line.Options.at("-o"), block, false, err);
+  return WriteOutput(line.Input, line.Options.at("-o"), block, false, err);
 }
 
 int Dump(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> block;
   if (!ReadInput(line.Input, block, err)) return ExitFailed;
+  // A packed game: its project block is the payload appended to the player.
+  size_t offset = 0, size = block.size();
+  FindAppendedPayload(block, offset, size);
   std::string text, error;
-  if (!DumpProjectBlock(block.data(), block.size(), text, error)) return Failed(err, line.Input + ": " + error);
+  if (!DumpProjectBlock(block.data() + offset, size, text, error)) return Failed(err, line.Input + ": " + error);
   auto output = line.Options.find("-o");
   if (output == line.Options.end()) {
     out << text;
     return 0;
   }
-  return WriteOutput(output->second, std::vector<uint8_t>(text.begin(), text.end()), false, err);
+  return WriteOutput(line.Input, output->second, std::vector<uint8_t>(text.begin(), text.end()), false, err);
 }
 
 // The player sits beside vanu-tool in the build and in an installation.
@@ -102,7 +112,7 @@ int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
   if (game.size() > MaxFileBytes)
     return Failed(err, "the packed game would be " + std::to_string(game.size()) +
                            " bytes, more than the 1 GiB the player reads");
-  return WriteOutput(line.Options.at("-o"), game, true, err);
+  return WriteOutput(line.Input, line.Options.at("-o"), game, true, err);
 }
 
 // The player's headless run does the work; its option parser checks the

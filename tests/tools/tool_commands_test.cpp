@@ -44,6 +44,7 @@ TEST(ToolCommands, FailuresWriteNothing) {
   WriteFile(dir + "/bad.yaml", "LogicalGroup: {Colour: 1}\n");
   WriteFile(dir + "/damaged.dat", "not a block");
   WriteFile(dir + "/old.dat", "old");
+  WriteFile(dir + "/good.yaml", "LogicalGroup: {}\n");
   struct TCase {
     std::vector<std::string> Args;
     const char* Message;
@@ -53,6 +54,7 @@ TEST(ToolCommands, FailuresWriteNothing) {
       {{"build", dir + "/missing.yaml", "-o", dir + "/new.dat"}, "missing.yaml: cannot read the file"},
       {{"dump", dir + "/damaged.dat", "-o", dir + "/new.yaml"}, "damaged.dat: project block is damaged:"},
       {{"pack", dir + "/damaged.dat", "-o", dir + "/new", "--player", dir + "/old.dat"}, "not a project block"},
+      {{"build", dir + "/good.yaml", "-o", dir + "/good.yaml"}, "names the input itself"},
   };
   for (const TCase& c : cases) {
     TRun run = Tool(c.Args);
@@ -63,10 +65,11 @@ TEST(ToolCommands, FailuresWriteNothing) {
   EXPECT_FALSE(fs::exists(dir + "/new.yaml"));
   EXPECT_FALSE(fs::exists(dir + "/new"));
   EXPECT_EQ(test::ReadTextFile(dir + "/old.dat"), "old");
+  EXPECT_EQ(test::ReadTextFile(dir + "/good.yaml"), "LogicalGroup: {}\n");
   // No temporary file is left behind either.
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_TRUE(entry.path().filename() == "bad.yaml" || entry.path().filename() == "damaged.dat" ||
-                entry.path().filename() == "old.dat")
+                entry.path().filename() == "old.dat" || entry.path().filename() == "good.yaml")
         << entry.path();
 }
 
@@ -112,6 +115,13 @@ TEST(Pack, TheBlockFollowsThePlayerAndTheMagicEndsIt) {
   // Packing a packed game replaces its project instead of stacking a second.
   const Bytes other = test::BuildOrFail("LogicalGroup: {}");
   EXPECT_EQ(PackGame(game, other), PackGame(player, other));
+
+  // dump of a packed game shows its project.
+  const std::string path = test::MakeTempDir("dump-packed") + "/game";
+  WriteFile(path, std::string(game.begin(), game.end()));
+  TRun dump = Tool({"dump", path});
+  EXPECT_EQ(dump.Status, 0) << dump.Err;
+  EXPECT_EQ(dump.Out, "LogicalGroup:\n  Commands:\n    - LogicalGroup: {}\n");
 
   Bytes altered = game;
   altered.back() = 0x02;
