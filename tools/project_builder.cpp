@@ -174,9 +174,12 @@ void TProjectBuilder::Build(const YAML::Node& document) {
   TComponentNode root = ClassOf(document);
   Project.Root = CreateComponent(root.Info, nullptr);
   Fill(Project.Root, root.Properties, document.Mark());
+  for (const auto& [name, named] : Names) Project.Names[name] = named.Component;
+  // `App` names the root, in references as in code, unless a component
+  // carries that name.
+  Names.emplace("App", TNamed{Project.Root, document.Mark()});
   for (const TPendingReference& reference : References) Resolve(reference);
   CompileSources();
-  for (const auto& [name, named] : Names) Project.Names[name] = named.Component;
 }
 
 // A component is written as a map with one key, its class name, whose value
@@ -440,13 +443,11 @@ void TProjectBuilder::Resolve(const TPendingReference& reference) const {
 }
 
 // Code written as source text is compiled once every component is named:
-// the libraries first, since any code may call their functions. `App`
-// names the root unless a component carries that name.
+// the libraries first, since any code may call their functions.
 void TProjectBuilder::CompileSources() const {
   const TComponentLookup lookup = [this](const std::string& name) -> TJComponent* {
     auto named = Names.find(name);
-    if (named != Names.end()) return named->second.Component;
-    return name == "App" ? Project.Root : nullptr;
+    return named != Names.end() ? named->second.Component : nullptr;
   };
   auto isLibrary = [](const TPendingReference& code) { return dynamic_cast<TJLibrary*>(code.Site.Component); };
   TCodeLibrary library;

@@ -107,6 +107,22 @@ AllKinds:
   DestroyComponent(root);
 }
 
+// `App` names the root in references as it does in code, unless a
+// component carries that name.
+TEST(ProjectText, AppNamesTheRootUnlessAComponentIsCalledSo) {
+  TJComponent* root = BuildTree("AllKinds:\n  List:\n    - AllKinds: {Ref: App, PropRef: App.Vector.y}\n");
+  ASSERT_NE(root, nullptr);
+  TAllKinds* child = FirstChild(root);
+  EXPECT_EQ(child->Ref, root);
+  EXPECT_EQ(child->PropRef.Component, root);
+  EXPECT_EQ(child->PropRef.Index, 1);
+  DestroyComponent(root);
+  root = BuildTree("AllKinds:\n  List:\n    - AllKinds: {Name: App}\n    - AllKinds: {Ref: App}\n");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(static_cast<TAllKinds*>(static_cast<TAllKinds*>(root)->List->Get(1))->Ref, FirstChild(root));
+  DestroyComponent(root);
+}
+
 TEST(ProjectText, ListsCodeAndInlineComponentsNest) {
   TJComponent* root = BuildTree(R"(
 AllKinds:
