@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "app/application.h"
-#include "runtime/headless.h"
 #include "app/load_application.h"
+#include "core/class_ids.h"
 #include "core/fatal.h"
 #include "core/input_stream.h"
 #include "core/reader.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
+#include "runtime/headless.h"
 #include "tools/bitmap_preview.h"
 #include "tools/output_file.h"
 #include "tools/pack.h"
@@ -75,6 +76,11 @@ int Build(const TCommandLine& line, std::ostream&, std::ostream& err) {
   std::vector<uint8_t> block;
   std::string error;
   if (!BuildProjectFile(line.Input, block, error)) return Failed(err, error);
+  // A block's first byte is its root's class id. Other roots build (parts
+  // of a game, tests), but the player refuses them: say so now.
+  if ((block[0] & 127) != static_cast<int>(TClassId::Application))
+    err << "vanu-tool: warning: " << line.Input << ": the root is not an Application, so the player "
+        << "will refuse this block (a game's text starts with \"Application:\")\n";
   return WriteOutput(line.Input, line.Options.at("-o"), block, false, err);
 }
 

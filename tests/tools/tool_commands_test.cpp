@@ -31,6 +31,12 @@ TEST(ToolCommands, BuildThenDumpGivesTheTextBack) {
   WriteFile(dir + "/game.yaml", text);
   TRun build = Tool({"build", dir + "/game.yaml", "-o", dir + "/game.dat"});
   ASSERT_EQ(build.Status, 0) << build.Err;
+  // Not a game: it builds, with a warning that the player will refuse it.
+  EXPECT_NE(build.Err.find("warning: " + dir + "/game.yaml: the root is not an Application"), std::string::npos);
+  WriteFile(dir + "/app.yaml", "Application: {}\n");
+  TRun app = Tool({"build", dir + "/app.yaml", "-o", dir + "/app.dat"});
+  EXPECT_EQ(app.Status, 0);
+  EXPECT_EQ(app.Err, "");
   TRun dump = Tool({"dump", dir + "/game.dat"});
   ASSERT_EQ(dump.Status, 0) << dump.Err;
   EXPECT_EQ(dump.Out, text);
