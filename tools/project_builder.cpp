@@ -255,6 +255,12 @@ void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties, const Y
     if (!p) Fail(key.Mark(), std::string(c->Info->Name) + " has no property " + Describe(key));
     if (p->NotStored)
       Fail(key.Mark(), std::string(c->Info->Name) + "." + name + " is a run-time value; a project cannot set it");
+    // `Code: !Score` is a YAML tag on an empty value, not text: say so
+    // rather than build empty code.
+    const std::string& tag = entry.second.Tag();
+    if (!tag.empty() && tag != "?" && tag != "!")
+      Fail(entry.second.Mark(), std::string(c->Info->Name) + "." + name + ": " + tag +
+                                    " is a YAML tag, which project text does not use; quote a value that starts with !");
     // A block cannot hold an empty inline component: ~ leaves it unset.
     presence[p->PropIndex] = p->Kind != pkInlineComponent || !entry.second.IsNull();
     SetValue(TSite{c, p, key.Mark()}, entry.second);

@@ -27,6 +27,7 @@ const TErrorCase ErrorCases[] = {
     {"AllKinds:\n  Colour: [0, 0, 0, 1]", "2:3", "AllKinds has no property 'Colour'"},
     {"AllKinds:\n  RunTime: 1", "2:3", "AllKinds.RunTime is a run-time value; a project cannot set it"},
     {"AllKinds:\n  Float: 1\n  Float: 2", "3:3", "AllKinds.Float is given twice (first at 2:3)"},
+    {"AllKinds:\n  String: !Score", "2:11", "AllKinds.String: !Score is a YAML tag, which project text does not use"},
     // Values of the wrong shape or range.
     {"AllKinds: {Float: fast}", "1:19", "AllKinds.Float: expected a number, got 'fast'"},
     {"AllKinds: {Float: [1]}", "1:19", "AllKinds.Float: expected a number, got a sequence"},
