@@ -256,9 +256,9 @@ void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties, const Y
     if (p->NotStored)
       Fail(key.Mark(), std::string(c->Info->Name) + "." + name + " is a run-time value; a project cannot set it");
     // `Code: !Score` is a YAML tag on an empty value, not text: say so
-    // rather than build empty code.
+    // rather than build empty code. YAML's own tags (!!binary) are fine.
     const std::string& tag = entry.second.Tag();
-    if (!tag.empty() && tag != "?" && tag != "!")
+    if (!tag.empty() && tag != "?" && tag != "!" && tag.rfind("tag:yaml.org,2002:", 0) != 0)
       Fail(entry.second.Mark(), std::string(c->Info->Name) + "." + name + ": " + tag +
                                     " is a YAML tag, which project text does not use; quote a value that starts with !");
     // A block cannot hold an empty inline component: ~ leaves it unset.
