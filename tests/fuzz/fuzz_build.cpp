@@ -13,7 +13,7 @@
 
 #include "core/component.h"
 #include "core/reader.h"
-#include "player/init_subsystems.h"
+#include "runtime/init_subsystems.h"
 #include "tools/project_builder.h"
 
 namespace {
