@@ -140,6 +140,8 @@ class TProjectBuilder {
   [[noreturn]] void Fail(const YAML::Mark& mark, const std::string& what) const {
     throw TTextError{FileName + ":" + Position(mark) + ": " + what};
   }
+  [[noreturn]] [[gnu::noinline]] void RefuseTag(const TJComponent* c, const std::string& name,
+                                                const YAML::Node& value) const;
   [[noreturn]] void Expected(const TSite& site, const YAML::Node& node, const std::string& what) const {
     Fail(node.IsNull() ? site.KeyMark : node.Mark(),
          SiteName(site) + ": expected " + what + ", got " + Describe(node));
@@ -233,6 +235,19 @@ void TProjectBuilder::BuildInline(const TSite& site, const YAML::Node& node) {
 
 // Components nest no deeper than the player reads; aliases can make a
 // short text nest deeply.
+// `Code: !Score` is a YAML tag on an empty value, not text: it is refused
+// rather than built as empty code. YAML's own tags (!!binary) are fine.
+bool IsForeignTag(const std::string& tag) {
+  return !tag.empty() && tag != "?" && tag != "!" && tag.rfind("tag:yaml.org,2002:", 0) != 0;
+}
+
+// Out of line: Fill recurses as deep as components nest, so its frame
+// stays small.
+void TProjectBuilder::RefuseTag(const TJComponent* c, const std::string& name, const YAML::Node& value) const {
+  Fail(value.Mark(), std::string(c->Info->Name) + "." + name + ": " + value.Tag() +
+                         " is a YAML tag, which project text does not use; quote a value that starts with !");
+}
+
 void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties, const YAML::Mark& mark) {
   if (++Depth > MaxComponentDepth)
     Fail(mark, "components nest more than " + std::to_string(MaxComponentDepth) + " deep here; the player reads no deeper");
@@ -255,12 +270,7 @@ void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties, const Y
     if (!p) Fail(key.Mark(), std::string(c->Info->Name) + " has no property " + Describe(key));
     if (p->NotStored)
       Fail(key.Mark(), std::string(c->Info->Name) + "." + name + " is a run-time value; a project cannot set it");
-    // `Code: !Score` is a YAML tag on an empty value, not text: say so
-    // rather than build empty code. YAML's own tags (!!binary) are fine.
-    const std::string& tag = entry.second.Tag();
-    if (!tag.empty() && tag != "?" && tag != "!" && tag.rfind("tag:yaml.org,2002:", 0) != 0)
-      Fail(entry.second.Mark(), std::string(c->Info->Name) + "." + name + ": " + tag +
-                                    " is a YAML tag, which project text does not use; quote a value that starts with !");
+    if (IsForeignTag(entry.second.Tag())) RefuseTag(c, name, entry.second);
     // A block cannot hold an empty inline component: ~ leaves it unset.
     presence[p->PropIndex] = p->Kind != pkInlineComponent || !entry.second.IsNull();
     SetValue(TSite{c, p, key.Mark()}, entry.second);
