@@ -66,8 +66,10 @@ TEST_F(RenderPictureTest, SmoothSphere) {
   });
 }
 
-// Edges only, unlit, over a filled cube drawn first: the back edges show
-// through because the wireframe passes every depth test.
+// Edges only, unlit, over a filled cube drawn first: every edge of the
+// front faces is drawn whole, with no depth fighting against the faces
+// under it, because the wireframe passes every depth test. Back faces are
+// culled (the material is not two-sided), so their edges do not show.
 TEST_F(RenderPictureTest, WireframeOverGeometry) {
   TMaterial* wire = NewMaterial();
   wire->Shading = Wireframe;
