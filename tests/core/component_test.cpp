@@ -5,6 +5,7 @@
 #include "core/array_list.h"
 #include "core/command.h"
 #include "core/component.h"
+#include "core/component_path.h"
 #include "core/registry.h"
 #include "support/test_components.h"
 
@@ -203,6 +204,19 @@ TEST(Registry, HighBitIsIgnoredAndListsAreBuiltOnce) {
   DestroyComponent(a);
   DestroyComponent(b);
   DestroyComponent(nine);
+}
+
+TEST(Component, DescribeNamesThePathFromTheRootAndTheClass) {
+  auto* root = MakeAs<TAllKinds>(AllKindsId);
+  MakeAs<TAllKinds>(AllKindsId, root->List);
+  auto* middle = MakeAs<TAllKinds>(AllKindsId, root->List);
+  auto* group = MakeAs<TLogicalGroup>(0, middle->List);
+  auto* leaf = MakeAs<test::TLoggingCommand>(test::LoggingCommandId, group->Commands);
+  EXPECT_EQ(DescribeComponent(leaf), "AllKinds.List[1].List[0].Commands[0] (LoggingCommand)");
+  EXPECT_EQ(DescribeComponent(middle), "AllKinds.List[1] (AllKinds)");
+  EXPECT_EQ(DescribeComponent(root), "AllKinds");
+  EXPECT_EQ(DescribeComponent(nullptr), "(none)");
+  DestroyComponent(root);
 }
 
 }  // namespace
