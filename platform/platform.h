@@ -224,6 +224,17 @@ void SetBeforeSwapHook(TSwapHook hook, void* userData);
 // bytes with the top row first (the order WritePng takes).
 void ReadFramePixels(std::vector<uint8_t>& rgba);
 
+// Screenshots (F12 in the player): numbered PNG files "<base>-001.png",
+// "<base>-002.png", ... taking the first number not yet used. The base is
+// the project's path without its extension ("games/pong.dat" gives
+// "games/pong-001.png"), "vanu" in the working directory until set.
+void SetScreenshotProject(const std::string& projectPath);
+// The file the next screenshot goes to; empty when every number is taken.
+std::string NextScreenshotPath();
+// Writes the finished frame (before the swap) to NextScreenshotPath and says
+// on stderr where, or why it could not. False when nothing was written.
+bool TakeScreenshot();
+
 // Writes 8-bit RGBA pixels, top row first, as a PNG file. False when the file
 // cannot be written.
 bool WritePng(const char* path, int32_t width, int32_t height, const uint8_t* rgba);

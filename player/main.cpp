@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
   sources.ExecutablePath = ExecutablePath();
   sources.LooseFile = ExecutableDirectoryPath("vanu.dat");
   LoadApplication(sources);
+  SetScreenshotProject(sources.ProjectFile.empty() ? sources.ExecutablePath : sources.ProjectFile);
   if (capture) {
     for (const std::string& path : RunHeadless(TheApplication, headless))
       std::printf("wrote %s\n", path.c_str());

@@ -22,7 +22,9 @@ const char* const PlayerUsage =
     "  --help        this text\n"
     "  --version     the player's version\n"
     "\n"
-    "Escape ends a game that allows it; closing the window always does.\n";
+    "Escape ends a game that allows it; closing the window always does.\n"
+    "F12 writes a screenshot beside the project (GAME-001.png, GAME-002.png, ...);\n"
+    "Alt+Enter switches between the window and full screen; the window can be resized.\n";
 
 namespace {
 

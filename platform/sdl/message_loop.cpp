@@ -13,7 +13,23 @@ struct TLoopState {
   bool QuitPosted = false;
 };
 
+// Keys the player keeps for itself: F12 takes a screenshot of the next
+// finished frame, Alt+Enter switches between window and full screen.
+bool HandlePlayerKey(const SDL_KeyboardEvent& event) {
+  if (event.type != SDL_KEYDOWN || event.repeat) return false;
+  if (event.keysym.sym == SDLK_F12) {
+    Sdl.ScreenshotWanted = true;
+    return true;
+  }
+  if ((event.keysym.sym == SDLK_RETURN || event.keysym.sym == SDLK_KP_ENTER) && (event.keysym.mod & KMOD_ALT)) {
+    ToggleFullscreen();
+    return true;
+  }
+  return false;
+}
+
 void HandleKey(const SDL_KeyboardEvent& event, TLoopState& loop) {
+  if (HandlePlayerKey(event)) return;
   const int32_t key = VirtualKeyFromSdl(event.keysym.sym);
   if (key == 0) return;
   const bool down = event.type == SDL_KEYDOWN;
@@ -29,6 +45,9 @@ void HandleEvent(const SDL_Event& event, TLoopState& loop) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       HandleKey(event.key, loop);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) FollowWindowSize();
       break;
     case SDL_MOUSEMOTION:
       SetMousePosition(event.motion.x, event.motion.y);

@@ -28,12 +28,19 @@ struct TSdlPlatform {
   int32_t ScreenWidth = 0;
   int32_t ScreenHeight = 0;
   int32_t CursorCounter = 0;
+  bool ScreenshotWanted = false;  // F12: written before the next swap
 };
 
 extern TSdlPlatform Sdl;
 
 // "text" and, on a second line, SDL's reason when it gave one.
 std::string WithSdlReason(const char* text);
+
+// The window's drawing size after the player or the window manager changed
+// it; the render pass reads it through ScreenWidth and ScreenHeight.
+void FollowWindowSize();
+// Alt+Enter: full screen at the desktop's size, or back to the window.
+void ToggleFullscreen();
 
 // Joystick devices: opened and counted by PlatformInit, read after each frame.
 void OpenJoysticks();

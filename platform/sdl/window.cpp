@@ -77,7 +77,10 @@ TWindowPlan PlanWindow(int32_t width, int32_t height, const SDL_DisplayMode& des
   }
   plan.Width = std::min(width, desktop.w);
   plan.Height = std::min(height, desktop.h);
-  if (!Sdl.IsFullscreen) return plan;
+  if (!Sdl.IsFullscreen) {
+    if (!Sdl.Headless) plan.Flags |= SDL_WINDOW_RESIZABLE;
+    return plan;
+  }
   const SDL_DisplayMode wanted = {desktop.format, plan.Width, plan.Height, 0, nullptr};
   if (!SDL_GetClosestDisplayMode(0, &wanted, &plan.Mode)) FailWithSdlReason("Unable to switch to fullscreen.");
   // The picture fills the mode the display really switches to.
@@ -151,6 +154,28 @@ void CreateGameWindow(int32_t& width, int32_t& height, bool fullscreen, const ch
   if (Sdl.IsFullscreen) SDL_Delay(500);
 }
 
+void FollowWindowSize() {
+  if (!Sdl.Window) return;
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(Sdl.Window, &width, &height);
+  if (width <= 0 || height <= 0) return;  // minimised: keep drawing at the last size
+  Sdl.ScreenWidth = width;
+  Sdl.ScreenHeight = height;
+}
+
+void ToggleFullscreen() {
+  if (!Sdl.Window || Sdl.Headless) return;
+  const bool full = SDL_GetWindowFlags(Sdl.Window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // Leaving a changed display mode restores the desktop's; entering uses the
+  // desktop's own mode, so switching back and forth is quick.
+  if (SDL_SetWindowFullscreen(Sdl.Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "%s\n", WithSdlReason("Unable to switch the screen mode.").c_str());
+    return;
+  }
+  Sdl.IsFullscreen = !full;
+  FollowWindowSize();
+}
+
 void ShutdownPlatform() {
   if (Sdl.Context) {
     SDL_GL_MakeCurrent(Sdl.Window, nullptr);
@@ -165,6 +190,7 @@ void ShutdownPlatform() {
   Sdl.IsFullscreen = false;
   Sdl.ScreenWidth = Sdl.ScreenHeight = 0;
   Sdl.CursorCounter = 0;
+  Sdl.ScreenshotWanted = false;
 }
 
 int32_t ScreenWidth() { return Sdl.ScreenWidth; }
@@ -189,6 +215,10 @@ void SetBeforeSwapHook(TSwapHook hook, void* userData) {
 
 void SwapFrameBuffers() {
   if (Sdl.BeforeSwap) Sdl.BeforeSwap(Sdl.BeforeSwapData);
+  if (Sdl.ScreenshotWanted) {
+    Sdl.ScreenshotWanted = false;
+    TakeScreenshot();
+  }
   if (Sdl.Window) SDL_GL_SwapWindow(Sdl.Window);
 }
 

@@ -1,8 +1,14 @@
 #include <SDL.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "gl_window_fixture.h"
+#include "support/picture_compare.h"
 
 namespace vanu {
 namespace {
@@ -111,6 +117,53 @@ TEST_F(MessageLoopTest, QuitEventEndsTheLoop) {
   };
   FrameLimit = 100;
   EXPECT_EQ(Run(0), 2);
+}
+
+// F12 is the player's: the frame after it is written as numbered PNGs, each
+// press to the next free number, and the game never sees the key.
+TEST_F(MessageLoopTest, F12WritesNumberedScreenshotsBesideTheProject) {
+  const std::string dir = testing::TempDir() + "vanu-shots-" + std::to_string(getpid());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  SetScreenshotProject(dir + "/game.dat");
+  OnFrame = [&](int frame) {
+    if (frame == 1 || frame == 2) PushKey(SDL_KEYDOWN, SDLK_F12);
+    gl.ClearColor(0, 1, 0, 0);
+    gl.Clear(GL_COLOR_BUFFER_BIT);
+    SwapFrameBuffers();
+  };
+  testing::internal::CaptureStderr();
+  Run(0);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(IsKeyDown(123));
+  EXPECT_NE(said.find("screenshot written: " + dir + "/game-001.png"), std::string::npos) << said;
+  EXPECT_NE(said.find("game-002.png"), std::string::npos) << said;
+  int32_t width = 0, height = 0;
+  const std::vector<uint8_t> rgba = test::ReadPngFile(dir + "/game-002.png", width, height);
+  ASSERT_EQ(rgba.size(), 32u * 32u * 4u);
+  EXPECT_EQ(rgba[0], 0);
+  EXPECT_EQ(rgba[1], 255);
+  EXPECT_EQ(rgba[3], 255);  // opaque, whatever the frame buffer's alpha held
+
+  // A folder that cannot be written to: a message, no picture, no crash.
+  SetScreenshotProject(dir + "/missing/game.dat");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(TakeScreenshot());
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("screenshot not written: " + dir + "/missing/game-001.png"),
+            std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(MessageLoopTest, TheDrawingSizeFollowsTheWindow) {
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 48, 24);
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+  SDL_PushEvent(&event);
+  FrameLimit = 1;
+  Run(0);
+  EXPECT_EQ(ScreenWidth(), 48);
+  EXPECT_EQ(ScreenHeight(), 24);
 }
 
 }  // namespace
