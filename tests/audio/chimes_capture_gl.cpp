@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/run_process.h"
+
 namespace vanu {
 namespace {
 
@@ -41,24 +43,6 @@ constexpr int32_t GapEnd = 15400;
 constexpr int32_t EchoOnly = 79380;
 constexpr int32_t EchoRepeat = 11068;  // DelayTime 64/255 of 88200 frames
 
-struct TProcess {
-  int Status;
-  std::string Output;
-};
-
-TProcess RunProcess(const std::string& command) {
-  // Under Xvfb the capture opens a hidden X window; elsewhere SDL's
-  // off-screen driver.
-  const std::string video = std::getenv("DISPLAY") ? "SDL_VIDEODRIVER=x11 " : "";
-  FILE* pipe = popen((video + command + " 2>&1").c_str(), "r");
-  TProcess result{-1, ""};
-  if (!pipe) return result;
-  char buffer[512];
-  while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.Output.append(buffer, n);
-  result.Status = pclose(pipe);
-  return result;
-}
-
 std::vector<uint8_t> ReadBytes(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
@@ -81,7 +65,7 @@ class ChimesCapture : public testing::Test {
     ASSERT_TRUE(fs::exists(Chimes)) << Chimes << " is built with the examples";
     Dir = testing::TempDir() + "/chimes_capture_" + std::to_string(getpid());
     fs::remove_all(Dir);
-    const TProcess capture = RunProcess(Tool + " capture " + Chimes + " --frames " +
+    const test::TProcess capture = test::RunWindowedProcess(Tool + " capture " + Chimes + " --frames " +
                                         std::to_string(FramesCaptured) + " -o " + Dir);
     ASSERT_EQ(capture.Status, 0) << capture.Output;
     ASSERT_NE(capture.Output.find("wrote " + Dir + "/sound.wav"), std::string::npos) << capture.Output;
@@ -153,7 +137,7 @@ TEST_F(ChimesCapture, EchoOutlivesTheLastVoice) {
 // The same project and options give the same bytes; --wav names the file.
 TEST_F(ChimesCapture, RepeatsExactly) {
   const std::string again = Dir + "/again.wav";
-  const TProcess capture = RunProcess(Tool + " capture " + Chimes + " --frames " +
+  const test::TProcess capture = test::RunWindowedProcess(Tool + " capture " + Chimes + " --frames " +
                                       std::to_string(FramesCaptured) + " --wav " + again + " -o " +
                                       Dir + "/again");
   ASSERT_EQ(capture.Status, 0) << capture.Output;

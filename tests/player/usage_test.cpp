@@ -1,29 +1,16 @@
 // The player's own command-line words, run as a user would.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+
+#include "support/run_process.h"
 
 namespace {
 
-struct TRun {
-  int Status;
-  std::string Output;  // stdout and stderr
-};
-
-TRun RunPlayer(const std::string& arguments) {
-  // No display: a fatal error must not wait in a message box.
-  const std::string command =
-      "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(VANU_BINARY_DIR) + "/vanu " + arguments + " 2>&1";
-  TRun run{-1, ""};
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  std::array<char, 256> chunk{};
-  while (fgets(chunk.data(), chunk.size(), pipe)) run.Output += chunk.data();
-  const int status = pclose(pipe);
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// No display: a fatal error must not wait in a message box.
+vanu::test::TProcess RunPlayer(const std::string& arguments) {
+  return vanu::test::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(VANU_BINARY_DIR) + "/vanu " +
+                                arguments);
 }
 
 TEST(PlayerUsage, HelpVersionAndUnknownSwitches) {
@@ -40,7 +27,7 @@ TEST(PlayerUsage, HelpVersionAndUnknownSwitches) {
       {"/nonexistent/game.dat -x", 1, "could not read the project file \"/nonexistent/game.dat\""},
   };
   for (const Case& c : cases) {
-    const TRun run = RunPlayer(c.Arguments);
+    const vanu::test::TProcess run = RunPlayer(c.Arguments);
     EXPECT_EQ(run.Status, c.Status) << c.Arguments << "\n" << run.Output;
     EXPECT_NE(run.Output.find(c.Says), std::string::npos) << c.Arguments << "\n" << run.Output;
   }

@@ -10,6 +10,8 @@
 
 #include "tools/tool_test_support.h"
 
+#include "support/run_process.h"
+
 namespace vanu {
 namespace {
 
@@ -29,12 +31,9 @@ Application:
 )";
 
 int RunTool(const std::string& arguments, std::string& output) {
-  FILE* pipe = popen((Tool + " " + arguments + " 2>&1").c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[256];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const test::TProcess run = test::RunProcess(Tool + " " + arguments);
+  output += run.Output;
+  return run.Status;
 }
 
 struct TPng {

@@ -11,6 +11,8 @@
 
 #include "tools/tool_test_support.h"
 
+#include "support/run_process.h"
+
 namespace vanu {
 namespace {
 
@@ -28,24 +30,6 @@ Application:
   WindowHeight: 120
 )";
 
-struct TProcess {
-  int Status;
-  std::string Output;  // standard output and error
-};
-
-TProcess RunProcess(const std::string& command) {
-  // Under Xvfb the game opens a real X window; elsewhere the player's
-  // headless mode falls back to SDL's off-screen driver.
-  const std::string video = std::getenv("DISPLAY") ? "SDL_VIDEODRIVER=x11 " : "";
-  FILE* pipe = popen((video + command + " 2>&1").c_str(), "r");
-  if (!pipe) return {-1, "cannot start " + command};
-  std::string output;
-  char buffer[256];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
 // The pixel at the centre of a PNG as RGB.
 std::vector<int> CentrePixel(const std::string& path) {
   png_image image{};
@@ -62,7 +46,7 @@ std::vector<int> CentrePixel(const std::string& path) {
 void BuildGame(const std::string& dir) {
   ASSERT_TRUE(fs::exists(Tool)) << "build the vanu-tool and vanu targets first";
   std::ofstream(dir + "/game.yaml") << GameText;
-  TProcess build = RunProcess(Tool + " build " + dir + "/game.yaml -o " + dir + "/game.dat");
+  test::TProcess build = test::RunWindowedProcess(Tool + " build " + dir + "/game.yaml -o " + dir + "/game.dat");
   ASSERT_EQ(build.Status, 0) << build.Output;
 }
 
@@ -70,11 +54,11 @@ TEST(PackedGame, RunsAloneAndShowsTheClearColour) {
   const std::string dir = test::MakeTempDir("packed-game");
   ASSERT_NO_FATAL_FAILURE(BuildGame(dir));
   fs::create_directory(dir + "/alone");
-  TProcess pack = RunProcess(Tool + " pack " + dir + "/game.dat -o " + dir + "/alone/game");
+  test::TProcess pack = test::RunWindowedProcess(Tool + " pack " + dir + "/game.dat -o " + dir + "/alone/game");
   ASSERT_EQ(pack.Status, 0) << pack.Output;
 
   // No project argument and nothing beside it: the game is its own payload.
-  TProcess game = RunProcess("cd " + dir + "/alone && ./game --capture=shots --frames=3");
+  test::TProcess game = test::RunWindowedProcess("cd " + dir + "/alone && ./game --capture=shots --frames=3");
   ASSERT_EQ(game.Status, 0) << game.Output;
   EXPECT_EQ(CentrePixel(dir + "/alone/shots/frame_00002.png"), (std::vector<int>{51, 153, 102}));
 
@@ -85,7 +69,7 @@ TEST(PackedGame, RunsAloneAndShowsTheClearColour) {
     file.seekp(-1, std::ios::end);
     file.put('\x05');
   }
-  TProcess altered = RunProcess("cd " + dir + "/alone && ./altered --capture=shots2 --frames=3");
+  test::TProcess altered = test::RunWindowedProcess("cd " + dir + "/alone && ./altered --capture=shots2 --frames=3");
   EXPECT_NE(altered.Status, 0);
   EXPECT_NE(altered.Output.find("no project found"), std::string::npos) << altered.Output;
   EXPECT_FALSE(fs::exists(dir + "/alone/shots2/frame_00002.png"));
@@ -94,14 +78,14 @@ TEST(PackedGame, RunsAloneAndShowsTheClearColour) {
 TEST(Capture, WritesTheChosenFramesAsPng) {
   const std::string dir = test::MakeTempDir("capture");
   ASSERT_NO_FATAL_FAILURE(BuildGame(dir));
-  TProcess capture = RunProcess(Tool + " capture " + dir + "/game.dat --frames 5 --fps 30 --save 0,4 -o " + dir + "/shots");
+  test::TProcess capture = test::RunWindowedProcess(Tool + " capture " + dir + "/game.dat --frames 5 --fps 30 --save 0,4 -o " + dir + "/shots");
   ASSERT_EQ(capture.Status, 0) << capture.Output;
   EXPECT_NE(capture.Output.find("capturing 5 frames"), std::string::npos) << capture.Output;
   EXPECT_EQ(CentrePixel(dir + "/shots/frame_00000.png"), (std::vector<int>{51, 153, 102}));
   EXPECT_EQ(CentrePixel(dir + "/shots/frame_00004.png"), (std::vector<int>{51, 153, 102}));
   EXPECT_FALSE(fs::exists(dir + "/shots/frame_00002.png"));
 
-  TProcess unreachable = RunProcess(Tool + " capture " + dir + "/game.dat --frames 2 --save 7 -o " + dir + "/none");
+  test::TProcess unreachable = test::RunWindowedProcess(Tool + " capture " + dir + "/game.dat --frames 2 --save 7 -o " + dir + "/none");
   EXPECT_NE(unreachable.Status, 0);
   EXPECT_NE(unreachable.Output.find("frame 7 is never reached"), std::string::npos) << unreachable.Output;
 }

@@ -1,0 +1,53 @@
+// The examples gallery: each example project under examples/ captured
+// headless by vanu-tool at a fixed frame of the virtual clock and compared
+// with its picture in docs/gallery/, which the README shows. A change that
+// alters what an example draws fails here; when the change is wanted, the
+// new frame (named in the message) replaces the picture.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "runtime/headless.h"
+#include "support/picture_compare.h"
+#include "support/run_process.h"
+
+namespace vanu {
+namespace {
+
+struct TExample {
+  const char* Name;  // examples/<Name>.yaml, docs/gallery/<Name>.png
+  int Frame;         // the frame captured, from 0, at 60 frames per second
+};
+
+const TExample Gallery[] = {
+    {"meshes", 59},
+};
+
+void PrintTo(const TExample& example, std::ostream* out) { *out << example.Name; }
+
+class GalleryPicture : public testing::TestWithParam<TExample> {};
+
+TEST_P(GalleryPicture, MatchesTheGallery) {
+  const TExample& example = GetParam();
+  const std::string dir = testing::TempDir() + "vanu-gallery-" + example.Name + "-" + std::to_string(getpid());
+  const test::TProcess capture = test::RunWindowedProcess(
+      std::string(VANU_BINARY_DIR) + "/vanu-tool capture " + VANU_BINARY_DIR + "/examples/" + example.Name +
+      ".dat --frames " + std::to_string(example.Frame + 1) + " -o " + dir);
+  ASSERT_EQ(capture.Status, 0) << capture.Output;
+  int32_t width = 0, height = 0;
+  const std::vector<uint8_t> rgba = test::ReadPngFile(HeadlessFramePath(dir, example.Frame), width, height);
+  ASSERT_FALSE(rgba.empty()) << capture.Output;
+  EXPECT_EQ(test::ComparePicture(std::string(VANU_SOURCE_DIR) + "/docs/gallery/" + example.Name + ".png",
+                                 std::string("gallery_") + example.Name, width, height, rgba, 3),
+            "");
+  std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, GalleryPicture, testing::ValuesIn(Gallery),
+                         [](const testing::TestParamInfo<TExample>& info) { return std::string(info.param.Name); });
+
+}  // namespace
+}  // namespace vanu
