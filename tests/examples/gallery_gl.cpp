@@ -24,6 +24,9 @@ struct TExample {
 
 const TExample Gallery[] = {
     {"meshes", 59},
+    {"materials", 1},
+    {"bitmaps", 1},
+    {"collisions", 239},
 };
 
 void PrintTo(const TExample& example, std::ostream* out) { *out << example.Name; }
