@@ -10,6 +10,7 @@
 #include "audio/audio_output.h"
 #include "audio/wav_file.h"
 #include "core/fatal.h"
+#include "platform/gif_file.h"
 #include "runtime/game.h"
 
 namespace vanu {
@@ -24,7 +25,23 @@ struct THeadlessCapture {
   std::vector<uint8_t> Pixels;
   std::vector<std::string> Written;
   std::vector<int16_t> Sound;  // interleaved stereo, when the run writes a WAV
+  TGifWriter Gif;              // open from the first frame, when the run writes a GIF
 };
+
+// The animation shows about 20 frames a second: every GifStep-th frame.
+int32_t GifStep(float framesPerSecond) { return std::max(1, int32_t(std::lround(framesPerSecond / 20))); }
+
+void AddGifFrame(THeadlessCapture& capture) {
+  const THeadlessRun& run = *capture.Run;
+  const int32_t step = GifStep(run.FramesPerSecond);
+  if (capture.Frame % step != 0) return;
+  ReadFramePixels(capture.Pixels);
+  if (capture.Frame == 0) {
+    const auto delay = int32_t(std::lround(100.0 * step / run.FramesPerSecond));
+    if (!capture.Gif.Open(run.GifPath, ScreenWidth(), ScreenHeight(), delay)) FatalError(capture.Gif.Error());
+  }
+  if (!capture.Gif.AddFrame(capture.Pixels.data())) FatalError(capture.Gif.Error());
+}
 
 // Sound frames the device plays during the first `frames` frames of a run.
 double SoundFramesIn(int32_t frames, float framesPerSecond) {
@@ -47,6 +64,7 @@ void PlayElapsedSound(THeadlessCapture& capture) {
 // Called with the finished back buffer, just before the swap.
 void SaveChosenFrame(void* data) {
   auto& capture = *static_cast<THeadlessCapture*>(data);
+  if (!capture.Run->GifPath.empty()) AddGifFrame(capture);
   const std::vector<int32_t>& saved = capture.Run->SavedFrames;
   if (std::find(saved.begin(), saved.end(), capture.Frame) == saved.end()) return;
   ReadFramePixels(capture.Pixels);
@@ -110,6 +128,10 @@ std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run
   UseVirtualAudioOutput(false);
   UseVirtualClock(false);
   if (!run.WavPath.empty()) WriteSound(capture);
+  if (!run.GifPath.empty()) {
+    if (!capture.Gif.Close()) FatalError(capture.Gif.Error());
+    capture.Written.push_back(run.GifPath);
+  }
   return capture.Written;
 }
 
@@ -169,9 +191,9 @@ bool TakeOption(const std::string& arg, THeadlessRun& run, TOptionsSeen& seen) {
   } else if (name == "--save") {
     run.SavedFrames = ParseFrameList(arg, value);
     seen.Save = true;
-  } else if (name == "--wav") {
+  } else if (name == "--wav" || name == "--gif") {
     if (value.empty()) BadOption(arg, "a file name");
-    run.WavPath = value;
+    (name == "--wav" ? run.WavPath : run.GifPath) = value;
     seen.Other = true;
   } else {
     return false;
@@ -190,7 +212,7 @@ bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run) {
       ++i;
   }
   if ((seen.Other || seen.Save) && !seen.Capture)
-    FatalError("--frames, --fps, --save and --wav need --capture=DIR");
+    FatalError("--frames, --fps, --save, --wav and --gif need --capture=DIR");
   if (!seen.Save) run.SavedFrames = {run.Frames - 1};
   for (int32_t frame : run.SavedFrames)
     if (frame >= run.Frames)

@@ -19,6 +19,7 @@ struct THeadlessRun {
   std::vector<int32_t> SavedFrames;  // frame numbers, from 0, to write as PNG
   std::string OutputDir = ".";       // created when missing
   std::string WavPath;               // when set, the run's sound is written there
+  std::string GifPath;               // when set, an animated GIF of the run is written there
   // Called after each frame with the number of frames run so far.
   std::function<void(int32_t framesRun)> Progress;
 };
@@ -48,6 +49,8 @@ std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
 //   --fps=F         virtual frames per second, above 0 (default 60)
 //   --save=A,B,...  frames to write (default: the last)
 //   --wav=FILE      write the sound as a WAV file
+//   --gif=FILE      write an animated GIF of the run (about 20 frames a
+//                   second, scaled down to fit 640 x 480)
 // Returns whether --capture was given. A malformed value, or a frame to save
 // that the run never reaches: FatalError naming the option.
 bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run);

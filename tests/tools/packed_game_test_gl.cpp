@@ -1,6 +1,7 @@
 // Standalone games and captures, run as separate processes of the built
 // vanu-tool and player, drawing with OpenGL.
 #include <gtest/gtest.h>
+#include <gif_lib.h>
 #include <png.h>
 #include <sys/wait.h>
 
@@ -88,6 +89,28 @@ TEST(Capture, WritesTheChosenFramesAsPng) {
   test::TProcess unreachable = test::RunWindowedProcess(Tool + " capture " + dir + "/game.dat --frames 2 --save 7 -o " + dir + "/none");
   EXPECT_NE(unreachable.Status, 0);
   EXPECT_NE(unreachable.Output.find("frame 7 is never reached"), std::string::npos) << unreachable.Output;
+}
+
+// At 30 frames a second every other frame goes into the GIF: 0, 2 and 4.
+TEST(Capture, WritesAnAnimatedGifOrSaysWhyNot) {
+  const std::string dir = test::MakeTempDir("capture-gif");
+  ASSERT_NO_FATAL_FAILURE(BuildGame(dir));
+  test::TProcess capture = test::RunWindowedProcess(Tool + " capture " + dir + "/game.dat --frames 5 --fps 30 --gif " +
+                                                    dir + "/run.gif -o " + dir + "/shots");
+  ASSERT_EQ(capture.Status, 0) << capture.Output;
+  EXPECT_NE(capture.Output.find("wrote " + dir + "/run.gif"), std::string::npos) << capture.Output;
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName((dir + "/run.gif").c_str(), &error);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  EXPECT_EQ(gif->ImageCount, 3);
+  DGifCloseFile(gif, &error);
+
+  test::TProcess unwritable = test::RunWindowedProcess(Tool + " capture " + dir + "/game.dat --frames 2 --gif " + dir +
+                                                       "/missing/run.gif -o " + dir + "/shots2");
+  EXPECT_EQ(unwritable.Status, 1);
+  EXPECT_NE(unwritable.Output.find("could not write the GIF \"" + dir + "/missing/run.gif\""), std::string::npos)
+      << unwritable.Output;
 }
 
 }  // namespace
