@@ -27,7 +27,8 @@ if display_usable; then
   exec "$player" "$demo"
 fi
 
+# Headless, the demo's title screen plays a round by itself (attract mode).
 shots="$build/screenshots"
-echo "No display found: running the demo headless for 60 frames."
-"$player" --capture="$shots" --frames=60 "$demo" >/dev/null
-echo "Screenshot of the last frame: $shots/frame_00059.png"
+echo "No display found: running the demo headless for 5 seconds; it plays itself."
+"$player" --capture="$shots" --frames=300 --save=60,180,299 "$demo" >/dev/null
+echo "Screenshots: $shots/frame_00060.png, $shots/frame_00180.png, $shots/frame_00299.png"

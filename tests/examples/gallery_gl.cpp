@@ -23,6 +23,7 @@ struct TExample {
 };
 
 const TExample Gallery[] = {
+    {"demo", 299},  // the title screen's attract mode, five seconds in
     {"meshes", 59},
     {"materials", 1},
     {"bitmaps", 1},
