@@ -51,6 +51,13 @@ struct TGLTable {
 // The process's entry points: null until loaded (or after unloading).
 extern TGLTable gl;
 
+// A table whose every entry, core and extension, returns at once (queries
+// answer 0, names 0) with every feature flag set; its context lookup answers
+// the same entries. Installed in `gl`, the engine runs a game with all its
+// drawing code and no driver: for measuring the engine's own cost and for
+// running games where nothing need be seen.
+TGLTable NullGLTable();
+
 // Opens the library unless it is open already and fills the core table (a
 // function the library lacks stays null), and the lookup slot with the
 // window system's context lookup. When the library cannot be opened: an error

@@ -71,10 +71,14 @@ void CreateGameWindow(int32_t& width, int32_t& height, bool fullscreen, const ch
 // display connection itself stays open until the process ends.
 void ShutdownPlatform();
 
-// The client size the window was opened with; 0 before CreateGameWindow. They
-// do not follow later changes of the window's size.
+// The window's drawing size: the size it was opened with, then whatever the
+// player or the window manager makes it; 0 before CreateGameWindow.
 int32_t ScreenWidth();
 int32_t ScreenHeight();
+// The size ScreenWidth and ScreenHeight report while no window is open, for
+// runs that draw through a table that does nothing (NullGLTable). Ignored
+// while a window is open; ShutdownPlatform sets it back to 0.
+void SetScreenSizeWithoutWindow(int32_t width, int32_t height);
 
 // Refresh rate in Hz that the display reports for its mode 0; 0 when it
 // reports none (Xvfb, off-screen), so the caller picks its own fallback.

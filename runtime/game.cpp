@@ -73,12 +73,16 @@ static void MeasureFrameRate(TJApplication& app) {
   }
 }
 
-bool FrameStep(TJApplication& app) {
-  const bool paced = app.FramePacing != 1;
-  if (paced) app.NextFrameTime = GetTime() + 1.0f / static_cast<float>(app.TargetFrameRate);
+void AdvanceClock(TJApplication& app) {
   ClockStep(app.Clock, GetTime());
   app.DeltaTime = app.Clock.DeltaTime;
   app.Time = app.Clock.Time;
+}
+
+bool FrameStep(TJApplication& app) {
+  const bool paced = app.FramePacing != 1;
+  if (paced) app.NextFrameTime = GetTime() + 1.0f / static_cast<float>(app.TargetFrameRate);
+  AdvanceClock(app);
   int32_t x = 0, y = 0;
   GetMousePoint(x, y);
   app.UpdateMousePosition(x, y);

@@ -25,6 +25,9 @@ void StartUp(TJApplication& app);
 // One frame: clock, mouse, update, render, frame rate, pacing. Returns false
 // once Terminate is set.
 bool FrameStep(TJApplication& app);
+// The game clock to the platform's time: the application's Time and
+// DeltaTime for the frame about to run.
+void AdvanceClock(TJApplication& app);
 // The current state's lists, then OnUpdate, then the per-frame work of the
 // render commands in OnRender, then the models' update and the collision
 // checks unless the current state switches them off, then the start of the

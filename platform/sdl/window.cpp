@@ -193,6 +193,12 @@ void ShutdownPlatform() {
   Sdl.ScreenshotWanted = false;
 }
 
+void SetScreenSizeWithoutWindow(int32_t width, int32_t height) {
+  if (Sdl.Window) return;
+  Sdl.ScreenWidth = width;
+  Sdl.ScreenHeight = height;
+}
+
 int32_t ScreenWidth() { return Sdl.ScreenWidth; }
 int32_t ScreenHeight() { return Sdl.ScreenHeight; }
 

@@ -51,6 +51,7 @@ TEST(TakeHeadlessArgumentsDeathTest, MalformedOptionsEndWithOneMessage) {
       {{"vanu", "--capture=d", "--save=-1"}, "bad option --save=-1"},
       {{"vanu", "--capture=d", "--frames=5", "--save=5"}, "frame 5 is never reached in a run of 5 frames"},
       {{"vanu", "--frames=5"}, "need --capture=DIR"},
+      {{"vanu", "--capture=d", "--gif="}, "bad option --gif=: expected a file name"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.Args;

@@ -1,0 +1,31 @@
+#include "runtime/detached.h"
+
+#include "core/command.h"
+#include "models/live_models.h"
+#include "platform/platform.h"
+#include "render/render_state.h"
+#include "runtime/game.h"
+
+namespace vanu {
+
+void StartDetached(TJApplication& app, int32_t width, int32_t height) {
+  if (!ModelContext.Models) BeginLiveModels();
+  UseVirtualClock(true);
+  SetScreenSizeWithoutWindow(width, height);
+  app.PlatformClosed = true;  // nothing to close
+  app.NoSound = true;
+  InitRenderState();
+  app.UpdateViewport(width, height);
+  app.Update();
+  ExecuteAll(app.OnBegin);
+}
+
+bool StepDetached(TJApplication& app, double seconds) {
+  AdvanceVirtualClock(seconds);
+  AdvanceClock(app);
+  UpdateStep(app);
+  RenderStep(app);
+  return !app.Terminate;
+}
+
+}  // namespace vanu

@@ -1,0 +1,23 @@
+// The game run without a window or sound device, on the virtual clock,
+// drawing through whatever GL table is installed: with NullGLTable() that
+// is the engine's own work on each frame and nothing else. Benchmarks use
+// it to measure that work, and the run fuzzer to play arbitrary projects.
+#pragma once
+
+#include <cstdint>
+
+#include "app/application.h"
+
+namespace vanu {
+
+// Starts app as StartGame does, but opens nothing: the viewport is
+// width x height, sound is off, the clock is the virtual one (from 0). The
+// GL table must be installed first.
+void StartDetached(TJApplication& app, int32_t width, int32_t height);
+
+// Advances the virtual clock by `seconds`, then updates and draws one frame
+// as FrameStep does (without pacing, mouse or buffer swap). Returns false
+// once the game has asked to end.
+bool StepDetached(TJApplication& app, double seconds);
+
+}  // namespace vanu

@@ -1,0 +1,44 @@
+// The demo played with no window and a GL table that does nothing: the
+// whole game runs (states, spawning, collisions, drawing code) and ends
+// cleanly, as the benchmark and the run fuzzer rely on.
+#include "runtime/detached.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/load_application.h"
+#include "models/live_models.h"
+#include "platform/gl.h"
+#include "platform/platform.h"
+#include "runtime/game.h"
+#include "runtime/init_subsystems.h"
+
+namespace vanu {
+namespace {
+
+TEST(Detached, TheDemoPlaysWithoutAWindowOrDriver) {
+  InitSubsystems();
+  const TGLTable saved = gl;
+  gl = NullGLTable();
+  TProjectSources sources;
+  sources.ProjectFile = VANU_BINARY_DIR "/examples/demo.dat";
+  TJApplication* app = LoadApplication(sources);
+  StartDetached(*app, 800, 600);
+  EXPECT_EQ(ScreenWidth(), 800);
+  int32_t mostModels = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    ASSERT_TRUE(StepDetached(*app, 1.0 / 60));
+    mostModels = std::max(mostModels, ModelContext.Models->LiveCount);
+  }
+  EXPECT_FLOAT_EQ(app->Time, 5.0f);
+  // The paddle and several gems and rocks at once.
+  EXPECT_GE(mostModels, 4);
+  DestroyApplication(app);
+  UseVirtualClock(false);
+  SetScreenSizeWithoutWindow(0, 0);
+  gl = saved;
+}
+
+}  // namespace
+}  // namespace vanu
