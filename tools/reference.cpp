@@ -24,6 +24,20 @@ TJPropertyList& ClassProperties(const TJComponentInfo& info) {
   return list;
 }
 
+std::vector<const TJComponentInfo*> HeldClasses(const TJProperty& p) {
+  std::vector<const TJComponentInfo*> held;
+  for (const TJComponentInfo* info : PlayerClasses()) {
+    if (p.CanHold) {
+      TJComponent* instance = CreateComponent(*info, nullptr);
+      const bool holds = p.CanHold(instance);
+      DestroyComponent(instance);
+      if (!holds) continue;
+    }
+    held.push_back(info);
+  }
+  return held;
+}
+
 std::vector<std::string> UndocumentedNames() {
   std::vector<std::string> missing;
   for (const TJComponentInfo* info : PlayerClasses()) {
@@ -40,8 +54,19 @@ std::vector<std::string> UndocumentedNames() {
 
 namespace {
 
+// The class a property holds, or the registered classes derived from it
+// when it names a base that is not registered itself.
+std::string HeldText(const TJProperty& p) {
+  if (!p.HeldClass) return "";
+  const std::string base = HeldClassName(p);
+  if (GetInfoByName(base.c_str())) return base;
+  std::string names;
+  for (const TJComponentInfo* info : HeldClasses(p)) names += (names.empty() ? "" : ", ") + std::string(info->Name);
+  return names;
+}
+
 std::string KindText(const TJProperty& p) {
-  const std::string held = p.HeldClass ? HeldClassName(p) : "";
+  const std::string held = HeldText(p);
   switch (p.Kind) {
     case pkFloat: return "float";
     case pkScalar: return "scalar (0 to 1)";

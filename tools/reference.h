@@ -19,6 +19,10 @@ std::vector<const TJComponentInfo*> PlayerClasses();
 // The descriptor list of a registered class, declared on first use.
 TJPropertyList& ClassProperties(const TJComponentInfo& info);
 
+// The classes whose components property `p` may hold, by its Holds<T>();
+// every class when it names none.
+std::vector<const TJComponentInfo*> HeldClasses(const TJProperty& p);
+
 // What the reference table lacks: "Class" for a class with no purpose and
 // "Class.Property" for a stored property with no meaning.
 std::vector<std::string> UndocumentedNames();

@@ -85,7 +85,7 @@ constexpr TEnumValue BitmapFilterValues[] = {
     {2, "Mipmap", "smooth, with smaller copies for distant surfaces"},
 };
 constexpr TEnumValue PixelChannelValues[] = {
-    {0, "AllChannels", "white dots"}, {1, "Red", "red dots"}, {2, "Green", "green dots"}, {3, "Blue", "blue dots"},
+    {0, "AllChannels", "grey dots"}, {1, "Red", "red dots"}, {2, "Green", "green dots"}, {3, "Blue", "blue dots"},
 };
 constexpr TEnumValue TransparencyValues[] = {
     {0, "NoTransparency", "opaque"},
@@ -99,7 +99,7 @@ constexpr TEnumValue BlurKernelValues[] = {
     {3, "InverseTriangle", "weights rising linearly from the centre"},
 };
 constexpr TEnumValue BlurDirectionValues[] = {
-    {0, "BothDirections", "horizontal, then vertical"},
+    {0, "BothDirections", "across and up"},
     {1, "Vertical", "vertical only"},
     {2, "Horizontal", "horizontal only"},
 };
@@ -120,7 +120,7 @@ constexpr TEnumValue PointPlacementValues[] = {
     {0, "RandomPlacement", "points anywhere"},
     {1, "Staggered", "four points in a staggered pattern"},
     {2, "Grid", "points on a square grid"},
-    {3, "GridRows", "one point per grid row, at random across"},
+    {3, "GridRows", "points on the rows of a grid, at random across"},
 };
 constexpr TEnumValue DistanceMetricValues[] = {
     {0, "Euclidean", "straight-line distance: round cells"},
@@ -182,6 +182,23 @@ constexpr TEnumValue BehaviourKindValues[] = {
     {5, "WallAvoidance", "steer clear of models of `Category`"},
 };
 
+constexpr TEnumValue OperationValues[] = {
+    {0, "Add", "a + b"}, {1, "Subtract", "a − b"}, {2, "Multiply", "a × b"}, {3, "Divide", "a ÷ b"},
+};
+constexpr TEnumValue ConditionValues[] = {
+    {0, "Always", "jump without popping"}, {1, "Less", "a < b"},       {2, "Greater", "a > b"},
+    {3, "LessOrEqual", "a ≤ b"},           {4, "GreaterOrEqual", "a ≥ b"}, {5, "NotEqual", "a ≠ b"},
+    {6, "Equal", "a = b"},
+};
+constexpr TEnumValue ConversionValues[] = {
+    {0, "FloatToInt", "float to integer, towards zero"},
+    {1, "IntToFloat", "integer to float"},
+};
+constexpr TEnumValue AccessValues[] = {
+    {0, "ReadLocal", "push a copy of the cell"},
+    {1, "WriteLocal", "pop the top cell into it"},
+};
+
 constexpr TEnumeration FramePacing{FramePacingValues};
 constexpr TEnumeration ScreenMode{ScreenModeValues};
 constexpr TEnumeration AspectMode{AspectModeValues};
@@ -213,6 +230,10 @@ constexpr TEnumeration ModDestination{ModDestinationValues};
 constexpr TEnumeration SampleFormat{SampleFormatValues};
 constexpr TEnumeration FromMode{FromModeValues};
 constexpr TEnumeration BehaviourKind{BehaviourKindValues};
+constexpr TEnumeration Operation{OperationValues};
+constexpr TEnumeration Condition{ConditionValues};
+constexpr TEnumeration Conversion{ConversionValues};
+constexpr TEnumeration Access{AccessValues};
 
 // ---- Classes ----------------------------------------------------------------
 
@@ -259,7 +280,7 @@ constexpr TClassNote Classes[] = {
     {"RenderMesh", DrawGroup, "Render command: draws a mesh."},
     {"RenderTransform", DrawGroup, "Render command: moves, turns and scales what is drawn after it."},
     {"RenderTransformGroup", DrawGroup, "Render command: draws its children under its own transform, then restores it."},
-    {"RenderSprite", DrawGroup, "Render command: draws a unit square facing the camera, textured by the current material."},
+    {"RenderSprite", DrawGroup, "Render command: draws a unit square in the x-y plane of the current transform, textured by the current material."},
     {"RenderSetColor", DrawGroup, "Render command: sets the current colour."},
     {"Font", DrawGroup, "Characters for RenderText: cells of a bitmap, or the system font."},
     {"RenderText", DrawGroup, "Render command: draws text, a number or an array of character codes."},
@@ -516,10 +537,10 @@ constexpr TPropertyNote Properties[] = {
     {"BitmapRect", "Color", "fill colour; alpha is not used"},
     {"BitmapRect", "Rect", "corners (x1, y1, x2, y2)", "−1 to 1 across the bitmap"},
     {"BitmapExpression", "Expression", "code run once per pixel"},
-    {"BitmapExpression", "X", "horizontal position of the current pixel, 0 at the left", "0 to 1"},
-    {"BitmapExpression", "Y", "vertical position of the current pixel, 0 at the bottom", "0 to 1"},
+    {"BitmapExpression", "X", "horizontal position of the current pixel, 0 at the left", "0 to 1 across"},
+    {"BitmapExpression", "Y", "vertical position of the current pixel, 0 at the bottom", "0 to 1 up"},
     {"BitmapExpression", "Pixel", "colour of the current pixel, read and written by the code"},
-    {"BitmapPixels", "Count", "dots per 4096 pixels of area"},
+    {"BitmapPixels", "Count", "dots per 4096 pixels of area, each of a random brightness from 0.2 to 1"},
     {"BitmapPixels", "Channel", "colour of the dots", "", &PixelChannel},
     {"BitmapPixels BitmapCells", "Seed", "start of the random sequence: the same seed gives the same picture"},
     {"BitmapFromFile", "Data", "raw pixels, rows bottom first: 3 bytes (RGB) or 4 (RGBA) per pixel"},
@@ -534,7 +555,7 @@ constexpr TPropertyNote Properties[] = {
     {"BitmapBlur", "Kernel", "shape of the weights", "", &BlurKernel},
     {"BitmapBlur", "Direction", "which way to blur", "", &BlurDirection},
     {"BitmapCombine", "CombineMode", "how the two bitmaps combine", "", &CombineMode},
-    {"BitmapCombine", "RgbOnly", "combine red, green and blue only; keep the alpha"},
+    {"BitmapCombine", "RgbOnly", "combine red, green and blue only; the lower bitmap keeps its alpha"},
     {"BitmapCells", "CellColoring", "how a pixel's colour follows from its distances to the points", "",
      &CellColoring},
     {"BitmapCells", "PointPlacement", "where the points lie", "", &PointPlacement},
@@ -609,22 +630,22 @@ constexpr TPropertyNote Properties[] = {
     {"SteeringBehaviour", "Expression", "code for `ExpressionForce`, leaving its force in `Force`"},
     {"SteeringBehaviour", "Force", "the force `Expression` computes"},
     {"ExpConstantFloat ExpConstantInt", "Constant", "the value pushed"},
-    {"ExpOpBinaryFloat ExpOpBinaryInt", "Operation", "0 add, 1 subtract, 2 multiply, 3 divide"},
+    {"ExpOpBinaryFloat ExpOpBinaryInt", "Operation", "the operation on a (pushed first) and b", "", &Operation},
     {"ExpPropValue4", "Source", "the property read"},
     {"ExpPropPtr", "Target", "the property whose address is pushed"},
-    {"ExpJump", "Condition", "0 always; 1 <, 2 >, 3 ≤, 4 ≥, 5 ≠, 6 = on the two popped values"},
+    {"ExpJump", "Condition", "when to jump; all but `Always` pop b, then a", "", &Condition},
     {"ExpJump", "JumpOffset", "instructions to skip forward (negative: backward)"},
     {"ExpJump", "IntCompare", "compare as integers instead of floats"},
     {"ExpFuncCall", "Function", "number of the built-in function"},
     {"ExpArrayRead ExpArrayWrite", "Array", "the array"},
     {"ExpStackFrame", "LocalCount", "local cells reserved"},
-    {"ExpAccessLocal", "Access", "0 push the cell, 1 pop into it"},
+    {"ExpAccessLocal", "Access", "what to do with the cell", "", &Access},
     {"ExpAccessLocal", "LocalIndex", "the cell, relative to the frame"},
     {"ExpReturn", "HasFrame", "close a frame"},
     {"ExpReturn", "Reserved", "kept, not used"},
     {"ExpReturn", "HasResult", "return local 0"},
     {"ExpReturn", "ArgCount", "arguments to drop"},
-    {"ExpConvert", "Conversion", "0 float to integer (towards zero), 1 integer to float"},
+    {"ExpConvert", "Conversion", "the conversion", "", &Conversion},
 };
 
 // Whether `name` is one of the space-separated names of `list`, or the list is "*".

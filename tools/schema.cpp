@@ -44,19 +44,18 @@ std::string AnyOf(const std::vector<std::string>& schemas) {
 
 // One component of the classes `p` can hold: the definition of the whole set
 // when it holds any class, else a map of exactly one of its classes.
-std::string HeldComponent(const TJProperty& p, const std::vector<TJComponent*>& instances) {
+std::string HeldComponent(const TJProperty& p) {
   if (!p.CanHold) return R"({"$ref": "#/definitions/component"})";
   std::string keys;
-  for (TJComponent* c : instances)
-    if (p.CanHold(c))
-      keys += std::string(keys.empty() ? "" : ", ") + Quote(c->Info->Name) + R"(: {"$ref": "#/definitions/)" +
-              c->Info->Name + "\"}";
+  for (const TJComponentInfo* info : HeldClasses(p))
+    keys += std::string(keys.empty() ? "" : ", ") + Quote(info->Name) + R"(: {"$ref": "#/definitions/)" + info->Name +
+            "\"}";
   return R"({"type": "object", "minProperties": 1, "maxProperties": 1, "additionalProperties": false, )"
          R"("properties": {)" + keys + "}}";
 }
 
 // How project text writes a value of the property, as the builder reads it.
-std::string ValueSchema(const TJComponentInfo& info, const TJProperty& p, const std::vector<TJComponent*>& instances) {
+std::string ValueSchema(const TJComponentInfo& info, const TJProperty& p) {
   switch (p.Kind) {
     case pkFloat: return R"({"type": "number"})";
     case pkScalar: return R"({"type": "number", "minimum": 0, "maximum": 1})";
@@ -81,8 +80,8 @@ std::string ValueSchema(const TJComponentInfo& info, const TJProperty& p, const 
       return AnyOf({R"({"enum": [)" + list + "]}", number});
     }
     case pkBoolean: return AnyOf({R"({"type": "boolean"})", R"({"type": "integer", "minimum": 0, "maximum": 255})"});
-    case pkComponentList: return AnyOf({R"({"type": "array", "items": )" + HeldComponent(p, instances) + "}", Nothing});
-    case pkInlineComponent: return AnyOf({HeldComponent(p, instances), Nothing});
+    case pkComponentList: return AnyOf({R"({"type": "array", "items": )" + HeldComponent(p) + "}", Nothing});
+    case pkInlineComponent: return AnyOf({HeldComponent(p), Nothing});
     case pkExpressionCode:
       return AnyOf({R"({"type": "string"})", R"({"type": "array", "items": {"$ref": "#/definitions/component"}})",
                     Nothing});
@@ -93,14 +92,18 @@ std::string ValueSchema(const TJComponentInfo& info, const TJProperty& p, const 
   return "{}";
 }
 
+// What an editor shows on hover: the meaning, the unit and the value names.
 std::string Description(const TPropertyNote* note) {
   if (!note) return "";
   std::string text = note->Meaning;
   if (*note->Unit) text += std::string(" (") + note->Unit + ")";
+  if (note->Enumeration)
+    for (const TEnumValue& v : note->Enumeration->Values)
+      text += std::string("; ") + v.Name + " (" + std::to_string(v.Value) + "): " + v.Meaning;
   return R"("description": )" + Quote(text) + ", ";
 }
 
-void PrintClass(std::ostream& out, const TJComponentInfo& info, const std::vector<TJComponent*>& instances) {
+void PrintClass(std::ostream& out, const TJComponentInfo& info) {
   const TClassNote* note = FindClassNote(info.Name);
   out << "    " << Quote(info.Name) << ": {";
   if (note) out << R"("description": )" << Quote(note->Purpose) << ", ";
@@ -112,7 +115,7 @@ void PrintClass(std::ostream& out, const TJComponentInfo& info, const std::vecto
     // The text's `Name` key names the component, so it cannot set a property of that name.
     if (p.NotStored || std::string(p.Name) == "Name") continue;
     out << ",\n      " << Quote(p.Name) << ": {" << Description(FindPropertyNote(info.Name, p.Name))
-        << R"("allOf": [)" << ValueSchema(info, p, instances) << "]}";
+        << R"("allOf": [)" << ValueSchema(info, p) << "]}";
   }
   out << "}}";
 }
@@ -121,9 +124,6 @@ void PrintClass(std::ostream& out, const TJComponentInfo& info, const std::vecto
 
 void PrintSchema(std::ostream& out) {
   const std::vector<const TJComponentInfo*> classes = PlayerClasses();
-  // One instance of each class answers which classes a property may hold.
-  std::vector<TJComponent*> instances;
-  for (const TJComponentInfo* info : classes) instances.push_back(CreateComponent(*info, nullptr));
   out << "{\n  \"$schema\": \"http://json-schema.org/draft-07/schema#\",\n"
          "  \"title\": \"vanu project text\",\n"
          "  \"description\": \"A component: a map with one key, its class name, whose value maps property names "
@@ -132,15 +132,14 @@ void PrintSchema(std::ostream& out) {
          "    \"component\": {\"type\": \"object\", \"minProperties\": 1, \"maxProperties\": 1, "
          "\"additionalProperties\": false, \"properties\": {";
   for (size_t i = 0; i < classes.size(); ++i)
-    out << (i ? ", " : "") << Quote(classes[i]->Name) << R"(: {"$ref": "#/definitions/)" << classes[i]->Name
-        << "\"}";
+    out << (i ? "," : "") << "\n      " << Quote(classes[i]->Name) << R"(: {"$ref": "#/definitions/)"
+        << classes[i]->Name << "\"}";
   out << "}}";
   for (const TJComponentInfo* info : classes) {
     out << ",\n";
-    PrintClass(out, *info, instances);
+    PrintClass(out, *info);
   }
   out << "\n  }\n}\n";
-  for (TJComponent* c : instances) DestroyComponent(c);
 }
 
 }  // namespace vanu
