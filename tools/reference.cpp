@@ -172,12 +172,16 @@ std::string NameCell(const TRow& row) {
   return row.LastName.empty() ? name : name + " … `" + row.LastName + "`";
 }
 
-// In a shared row '#' in the meaning stands for the number in the name.
+// '#' in the meaning stands for the number in the name: n in a shared row.
 std::string MeaningCell(const TRow& row) {
   std::string meaning = row.Note ? row.Note->Meaning : "";
-  const char* numbered = row.LastName.empty() ? nullptr : "n";
-  for (size_t at = meaning.find('#'); at != std::string::npos; at = meaning.find('#', at))
-    meaning.replace(at, 1, numbered ? numbered : "");
+  const std::string name = row.First->Name;
+  const size_t digits = name.find_first_of("0123456789");
+  const std::string number = !row.LastName.empty() || digits == std::string::npos
+                                 ? "n"
+                                 : name.substr(digits, name.find_first_not_of("0123456789", digits) - digits);
+  for (size_t at = meaning.find('#'); at != std::string::npos; at = meaning.find('#', at + number.size()))
+    meaning.replace(at, 1, number);
   return Cell(meaning);
 }
 
