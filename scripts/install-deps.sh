@@ -11,6 +11,7 @@ packages=(
   libyaml-cpp-dev libpng-dev libgif-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libcurl4-openssl-dev
   xvfb xauth sox lua5.4 luajit
+  python3-jsonschema python3-yaml
 )
 
 missing=()

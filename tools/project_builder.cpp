@@ -16,6 +16,7 @@
 #include "expr/library.h"
 #include "tools/expr_compiler.h"
 #include "tools/property_path.h"
+#include "tools/reference_table.h"
 #include "tools/scalar_position.h"
 #include "tools/text_check.h"
 #include "tools/text_values.h"
@@ -162,6 +163,7 @@ class TProjectBuilder {
   float ReadFloat(const TSite& site, const YAML::Node& node, TPropertyKind kind) const;
   int64_t ReadInteger(const TSite& site, const YAML::Node& node, TPropertyKind kind, int64_t lowest,
                       int64_t highest) const;
+  int64_t ReadNamedValue(const TSite& site, const YAML::Node& node, const TEnumeration& names) const;
   void ReadFloats(const TSite& site, const YAML::Node& node, TJPropertyValue& v) const;
   TJBinary ReadBinary(const TSite& site, const YAML::Node& node) const;
   void CheckRefId(const TSite& site, const YAML::Node& node, int32_t id);
@@ -364,10 +366,21 @@ float TProjectBuilder::ReadFloat(const TSite& site, const YAML::Node& node, TPro
 
 int64_t TProjectBuilder::ReadInteger(const TSite& site, const YAML::Node& node, TPropertyKind kind, int64_t lowest,
                                      int64_t highest) const {
+  // Properties whose values have names take a name as well as the number.
+  if (const TEnumeration* names = FindEnumeration(site.Component->Info->Name, site.Property->Name))
+    if (node.IsScalar() && IsName(node.Scalar())) return ReadNamedValue(site, node, *names);
   int64_t value = 0;
   if (!ParseInteger(ReadScalar(site, node, kind), value) || value < lowest || value > highest)
     Expected(site, node, Expectation(kind));
   return value;
+}
+
+int64_t TProjectBuilder::ReadNamedValue(const TSite& site, const YAML::Node& node, const TEnumeration& names) const {
+  const TEnumValue* named = FindEnumValue(names, node.Scalar());
+  if (!named)
+    Fail(node.Mark(), SiteName(site) + ": unknown name '" + node.Scalar() + "'; the names are " + ListEnumNames(names) +
+                          ", or give the number");
+  return named->Value;
 }
 
 // Rects, colours and vectors: their floats in storage order.

@@ -6,6 +6,7 @@
 
 #include "core/reader.h"
 #include "core/registry.h"
+#include "tools/reference_table.h"
 #include "tools/text_values.h"
 
 namespace vanu {
@@ -74,6 +75,7 @@ class TProjectDumper {
   void EmitComponent(TJComponent* c);
   void EmitValue(TJComponent* c, const TJProperty* p);
   void EmitFloats(const float* values, int32_t count);
+  void EmitNumber(const TJComponent* c, const TJProperty* p, int32_t value);
   std::string PropertyReferenceText(TJComponent* c, const TJProperty* p) const;
 };
 
@@ -139,6 +141,16 @@ void TProjectDumper::EmitFloats(const float* values, int32_t count) {
   Out << YAML::EndSeq;
 }
 
+// A value with a name is written by its name, any other by its number.
+void TProjectDumper::EmitNumber(const TJComponent* c, const TJProperty* p, int32_t value) {
+  const TEnumeration* names = FindEnumeration(c->Info->Name, p->Name);
+  const TEnumValue* named = names ? FindEnumValue(*names, value) : nullptr;
+  if (named)
+    Out << named->Name;
+  else
+    Out << value;
+}
+
 void TProjectDumper::EmitValue(TJComponent* c, const TJProperty* p) {
   void* storage = PropertyAddress(c, p);
   switch (p->Kind) {
@@ -174,10 +186,10 @@ void TProjectDumper::EmitValue(TJComponent* c, const TJProperty* p) {
         Out << YAML::Null;
       break;
     case pkInteger:
-      Out << *static_cast<int32_t*>(storage);
+      EmitNumber(c, p, *static_cast<int32_t*>(storage));
       break;
     case pkByte:
-      Out << static_cast<int>(*static_cast<uint8_t*>(storage));
+      EmitNumber(c, p, *static_cast<uint8_t*>(storage));
       break;
     case pkBoolean: {
       const uint8_t b = *static_cast<uint8_t*>(storage);

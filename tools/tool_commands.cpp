@@ -22,6 +22,8 @@
 #include "tools/pack.h"
 #include "tools/project_builder.h"
 #include "tools/project_dump.h"
+#include "tools/reference.h"
+#include "tools/schema.h"
 #include "runtime/game.h"
 
 namespace vanu {
@@ -46,6 +48,7 @@ struct TToolCommand {
   int (*Run)(const TCommandLine& line, std::ostream& out, std::ostream& err);
   std::vector<const char*> Flags = {};  // options that take no value
   size_t MaxInputs = 1;                 // arguments besides the options
+  size_t MinInputs = 1;
 };
 
 int Failed(std::ostream& err, const std::string& message) {
@@ -157,6 +160,16 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   return 0;
 }
 
+int Reference(const TCommandLine&, std::ostream& out, std::ostream&) {
+  PrintReference(out);
+  return 0;
+}
+
+int Schema(const TCommandLine&, std::ostream& out, std::ostream&) {
+  PrintSchema(out);
+  return 0;
+}
+
 int Bitmap(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   TBitmapPreview preview;
   preview.Input = line.Input;
@@ -210,13 +223,25 @@ const TToolCommand ToolCommands[] = {
      "'vanu-tool dump' shows (Bitmap_7), and --all writes bitmaps without one as\n"
      "bitmap_N.png, N counting the project's bitmaps from 1.\n",
      {"-o"}, {"-o"}, &Bitmap, {"--all"}, 2},
+    {"reference", "print every class and property a project can use, as Markdown",
+     "usage: vanu-tool reference\n"
+     "Prints every class with its purpose and every property with its kind,\n"
+     "default, unit or range and value names, as Markdown: the text of\n"
+     "docs/reference.md.\n",
+     {}, {}, &Reference, {}, 0, 0},
+    {"schema", "print a JSON Schema of project text, for YAML-aware editors",
+     "usage: vanu-tool schema\n"
+     "Prints a JSON Schema of project text: class names, their properties, the\n"
+     "values each takes and value names. An editor that reads it completes names\n"
+     "and underlines typos; docs/project-text.schema.json is this output.\n",
+     {}, {}, &Schema, {}, 0, 0},
 };
 
 void PrintOverview(std::ostream& out) {
   out << "usage: vanu-tool COMMAND [OPTIONS]\n"
          "Builds, inspects, packs and captures vanu projects.\n\ncommands:\n";
   for (const TToolCommand& command : ToolCommands)
-    out << "  " << std::left << std::setw(9) << command.Name << command.Summary << "\n";
+    out << "  " << std::left << std::setw(11) << command.Name << command.Summary << "\n";
   out << "\nRun 'vanu-tool COMMAND --help' for the options of a command.\n";
 }
 
@@ -256,11 +281,13 @@ bool ParseCommandLine(const TToolCommand& command, const std::vector<std::string
       return false;
     }
   }
-  if (inputs.empty() || inputs.size() > command.MaxInputs) {
-    problem = inputs.empty() ? "no input file" : "one input file expected, got " + std::to_string(inputs.size());
+  if (inputs.size() < command.MinInputs || inputs.size() > command.MaxInputs) {
+    problem = inputs.empty()            ? "no input file"
+              : command.MaxInputs == 0 ? "no input file expected, got " + inputs[0]
+                                        : "one input file expected, got " + std::to_string(inputs.size());
     return false;
   }
-  line.Input = inputs[0];
+  if (!inputs.empty()) line.Input = inputs[0];
   line.Inputs = inputs;
   for (const char* required : command.Required)
     if (!line.Options.count(required)) {

@@ -63,8 +63,8 @@ AllKinds:
     - ExpAssign4: {}
     - ExpPropValue4: {Source: V.Float}
     - ExpConstantFloat: {Constant: 2}
-    - ExpOpBinaryFloat: {Operation: 2}
-    - ExpAccessLocal: {Access: 1}
+    - ExpOpBinaryFloat: {Operation: Multiply}
+    - ExpAccessLocal: {Access: WriteLocal}
     - ExpJump: {}
     - ExpReturn: {HasFrame: true, HasResult: true}
 )");
@@ -72,7 +72,7 @@ AllKinds:
 
   // A dump shows the instruction list, and building it gives the block back.
   const std::string dumped = DumpOrFail(fromSource);
-  EXPECT_NE(dumped.find("ExpJump: {Condition: 4, JumpOffset: 6, IntCompare: 1}"), std::string::npos) << dumped;
+  EXPECT_NE(dumped.find("ExpJump: {Condition: GreaterOrEqual, JumpOffset: 6, IntCompare: 1}"), std::string::npos) << dumped;
   EXPECT_EQ(BuildOrFail(dumped), fromSource);
 
   TJComponent* root = ReadBlock(fromSource);

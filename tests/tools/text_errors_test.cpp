@@ -49,6 +49,12 @@ const TErrorCase ErrorCases[] = {
     {"AllKinds: {List: 3}", "1:18", "AllKinds.List: expected a sequence of components, got '3'"},
     {"AllKinds: {Inline: [LogicalGroup: {}]}", "1:20", "expected a component"},
     {"AllKinds: {Code: \"x = 1;\"}", "1:19", "AllKinds.Code: unknown name 'x'"},
+    // Value names: the message lists the ones the property knows.
+    {"Sound: {Osc1Waveform: Sine}", "1:23",
+     "Sound.Osc1Waveform: unknown name 'Sine'; the names are Square (0), Saw (1), Noise (2), or give the number"},
+    {"Sound: {Osc2Waveform: Noise}", "1:23", "the names are Square (0), Saw (1), or give the number"},
+    {"Material: {Blend: alphablend}", "1:19", "Material.Blend: unknown name 'alphablend'"},
+    {"Model: {CollisionShape: -1}", "1:25", "Model.CollisionShape: expected an integer from 0 to 255"},
     // Names and references.
     {"AllKinds: {Name: 1st}", "1:18", "expected a name of letters, digits and '_'"},
     {"AllKinds: {Name: a.b}", "1:18", "expected a name"},
