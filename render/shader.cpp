@@ -1,6 +1,7 @@
 #include "render/shader.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/application.h"
@@ -61,7 +62,14 @@ void TShaderVariable::DeclareProperties(TJPropertyList& list) {
 
 float TShaderVariable::CurrentValue() const {
   const float* source = PropertyRefElement(ValueRef);
-  return source ? *source : Value;
+  if (!source) return Value;
+  // An integer (a pass index, a score) reaches the shader as its value.
+  if (ValueRef.Property->Kind == pkInteger) {
+    int32_t whole = 0;
+    std::memcpy(&whole, source, sizeof whole);
+    return static_cast<float>(whole);
+  }
+  return *source;
 }
 
 // ---- TShader ----------------------------------------------------------

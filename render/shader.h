@@ -16,7 +16,7 @@
 namespace vanu {
 
 // One float uniform of a shader: the value read through ValueRef when it
-// is set, else Value.
+// names a float or integer element (an integer converted), else Value.
 class TShaderVariable : public TJComponent {
  public:
   const char* UniformName = nullptr;

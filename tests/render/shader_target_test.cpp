@@ -141,6 +141,31 @@ TEST_F(GpuTest, UniformsAreSetOncePerFrameUnlessOnEachUse) {
   }
 }
 
+TEST_F(GpuTest, AUniformReadsFloatsAndIntegersThroughItsReference) {
+  TMaterial* material = NewMaterial();
+  material->Color.g = 0.75f;
+  App->PassIndex = 3;
+  const auto ref = [](TJComponent* c, const char* name, int32_t index) {
+    return TJPropertyRef{c, const_cast<TJProperty*>(PropertyNamed(c, name)), index};
+  };
+  const struct {
+    TJPropertyRef Ref;
+    float Expected;
+  } cases[] = {
+      {{}, 0.5f},                                // no reference: the constant
+      {ref(material, "Color", 1), 0.75f},        // a float element
+      {ref(App, "PassIndex", 0), 3.0f},          // an integer, converted
+      {ref(material, "Light", 0), 0.5f},         // a byte holds no 32-bit element
+      {ref(material, "Color", 4), 0.5f},         // past the colour
+  };
+  auto* variable = New<TShaderVariable>(TClassId::ShaderVariable);
+  variable->Value = 0.5f;
+  for (const auto& c : cases) {
+    variable->ValueRef = c.Ref;
+    EXPECT_EQ(variable->CurrentValue(), c.Expected) << (c.Ref.Property ? c.Ref.Property->Name : "none");
+  }
+}
+
 // A change in the middle of a frame gives a new program, which has none of
 // the old one's locations or values: it is looked up and set at once.
 TEST_F(GpuTest, ARelinkSetsTheUniformsEvenWhenTheFrameSetThemAlready) {
