@@ -44,6 +44,7 @@ namespace vanu {
   X(48, RenderSetColor)                                       \
   X(50, RenderParticles)                                      \
   X(51, Shader)                                               \
+  X(52, ShaderVariable)                                       \
   X(53, RenderTarget)                                         \
   X(54, SetRenderTarget)                                      \
   X(55, Repeat)                                               \

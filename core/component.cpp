@@ -69,6 +69,12 @@ void* PropertyAddress(TJComponent* c, const TJProperty* p, int32_t index) {
   return index > 0 ? base + 4 * static_cast<ptrdiff_t>(index) : base;
 }
 
+float* PropertyRefElement(const TJPropertyRef& ref) {
+  if (!ref.Component || !ref.Property || ref.Index < 0) return nullptr;
+  if (ref.Index >= PropertyElementCount(ref.Property->Kind)) return nullptr;
+  return static_cast<float*>(PropertyAddress(ref.Component, ref.Property, ref.Index));
+}
+
 void GetProperty(TJComponent* c, const TJProperty* p, TJPropertyValue& value) {
   if (p->Kind >= PropertyKindCount) FatalError("GetProperty no handler");
   std::memcpy(value.Bytes, PropertyAddress(c, p), PropertyStorageSize(p->Kind));

@@ -72,6 +72,10 @@ TJPropertyList& GetProperties(const TJComponent* c);
 // Storage of a property (Global storage when the descriptor has one); for an
 // element index n > 0 the n-th 32-bit element after the start.
 void* PropertyAddress(TJComponent* c, const TJProperty* p, int32_t index = 0);
+// The 32-bit element a property reference names, when its property really
+// holds that element (a float, integer, vector, colour or rect); null for an
+// empty reference or one to any other kind, which a block may still carry.
+float* PropertyRefElement(const TJPropertyRef& ref);
 void GetProperty(TJComponent* c, const TJProperty* p, TJPropertyValue& value);
 // Stores the value and calls Change. Lists store nothing; an inline
 // component replaced by a different one is destroyed first.

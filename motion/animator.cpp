@@ -9,14 +9,6 @@ namespace {
 
 TAnimatorBase* AsAnimator(TJComponent* c) { return dynamic_cast<TAnimatorBase*>(c); }
 
-// The float a property reference names, when its property really holds
-// that 32-bit element.
-float* ResolveTarget(const TJPropertyRef& ref) {
-  if (!ref.Component || !ref.Property || ref.Index < 0) return nullptr;
-  if (ref.Index >= PropertyElementCount(ref.Property->Kind)) return nullptr;
-  return static_cast<float*>(PropertyAddress(ref.Component, ref.Property, ref.Index));
-}
-
 }  // namespace
 
 // ---- TAnimatorBase ----------------------------------------------------
@@ -106,7 +98,7 @@ void TAnimatorWithTargetBase::DeclareProperties(TJPropertyList& list) {
 
 void TAnimatorWithTargetBase::Start() {
   TAnimatorBase::Start();
-  TargetAddress = ResolveTarget(Target);
+  TargetAddress = PropertyRefElement(Target);
 }
 
 // ---- TAnimatorSimple --------------------------------------------------

@@ -20,7 +20,7 @@ namespace vanu {
 inline constexpr const char* OpenGLLibraryName = "libGL.so.1";
 
 // Entries looked up by name: the core table without its lookup slot (248),
-// and the extension table (31).
+// and the extension table (35).
 #define VANU_GL_COUNT(ret, name, params, args) +1
 inline constexpr int GLCoreFunctionCount = VANU_GL_CORE_FUNCTIONS(VANU_GL_COUNT);
 inline constexpr int GLExtensionFunctionCount = VANU_GL_EXTENSION_FUNCTIONS(VANU_GL_COUNT);

@@ -256,7 +256,9 @@
   X(void, Viewport, (GLint x, GLint y, GLsizei width, GLsizei height), (x, y, width, height))
 
 // Extension functions, asked from the current rendering context, in four
-// groups: shaders, multitexture, buffer objects, frame-buffer objects.
+// groups: shaders, multitexture, buffer objects, frame-buffer objects. The
+// shader group ends with the status and log queries, which the player uses
+// only to report a shader that fails.
 #define VANU_GL_EXTENSION_FUNCTIONS(X) \
   X(void, AttachShader, (GLuint program, GLuint shader), (program, shader)) \
   X(void, CompileShader, (GLuint shader), (shader)) \
@@ -271,6 +273,10 @@
   X(void, Uniform1f, (GLint location, GLfloat v0), (location, v0)) \
   X(void, Uniform1i, (GLint location, GLint v0), (location, v0)) \
   X(void, UseProgram, (GLuint program), (program)) \
+  X(void, GetShaderiv, (GLuint shader, GLenum pname, GLint* params), (shader, pname, params)) \
+  X(void, GetShaderInfoLog, (GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog), (shader, bufSize, length, infoLog)) \
+  X(void, GetProgramiv, (GLuint program, GLenum pname, GLint* params), (program, pname, params)) \
+  X(void, GetProgramInfoLog, (GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog), (program, bufSize, length, infoLog)) \
   X(void, ActiveTexture, (GLenum texture), (texture)) \
   X(void, BindBufferARB, (GLenum target, GLuint buffer), (target, buffer)) \
   X(void, DeleteBuffersARB, (GLsizei n, const GLuint* buffers), (n, buffers)) \

@@ -2,13 +2,15 @@
 
 #include "bitmaps/bitmap.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
+#include "render/shader.h"
 
 namespace vanu {
 
 void TMaterialTexture::DeclareProperties(TJPropertyList& list) {
   TJComponent::DeclareProperties(list);
   AddProperty(list, "Bitmap", OffsetOf(&Bitmap), pkComponentRef).Holds<TJBitmap>();
-  AddProperty(list, "RenderTarget", OffsetOf(&RenderTarget), pkComponentRef);
+  AddProperty(list, "RenderTarget", OffsetOf(&RenderTarget), pkComponentRef).Holds<TRenderTarget>();
   AddProperty(list, "TexScale", OffsetOf(&TexScale), pkVector3F).Default(TVector3F{1, 1, 1});
   AddProperty(list, "TexOffsetX", OffsetOf(&TexOffsetX), pkFloat);
   AddProperty(list, "TexOffsetY", OffsetOf(&TexOffsetY), pkFloat);
@@ -28,7 +30,7 @@ void TMaterial::DeclareProperties(TJPropertyList& list) {
   AddProperty(list, "DepthTest", OffsetOf(&DepthTest), pkBoolean).DefaultByte(255);
   AddProperty(list, "TwoSided", OffsetOf(&TwoSided), pkBoolean);
   AddProperty(list, "Font", OffsetOf(&Font), pkComponentRef);
-  AddProperty(list, "Shader", OffsetOf(&Shader), pkComponentRef);
+  AddProperty(list, "Shader", OffsetOf(&Shader), pkComponentRef).Holds<TShader>();
 }
 
 void TUseMaterial::DeclareProperties(TJPropertyList& list) {

@@ -4,6 +4,8 @@
 #include "render/material.h"
 #include "render/render_commands.h"
 #include "render/render_state.h"
+#include "render/render_target.h"
+#include "render/shader.h"
 
 namespace vanu {
 
@@ -16,6 +18,10 @@ void InitRender() {
   RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
   RegisterComponentClass<TRenderTransformGroup>(TClassId::RenderTransformGroup);
   RegisterComponentClass<TRenderSetColor>(TClassId::RenderSetColor);
+  RegisterComponentClass<TShader>(TClassId::Shader);
+  RegisterComponentClass<TShaderVariable>(TClassId::ShaderVariable);
+  RegisterComponentClass<TRenderTarget>(TClassId::RenderTarget);
+  RegisterComponentClass<TSetRenderTarget>(TClassId::SetRenderTarget);
   CreateDefaultMaterials();
 }
 

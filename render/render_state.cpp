@@ -4,6 +4,8 @@
 #include "core/class_ids.h"
 #include "core/registry.h"
 #include "platform/gl.h"
+#include "render/render_target.h"
+#include "render/shader.h"
 
 namespace vanu {
 
@@ -65,13 +67,15 @@ void ApplyBlend(uint8_t blend) {
   if (blend < BlendCount) gl.BlendFunc(BlendFactors[blend][0], BlendFactors[blend][1]);
 }
 
-// Textures the active unit with the layer's bitmap, else untextured. A
-// layer's render target binds here too once render targets exist; until
-// then such a layer draws untextured.
+// Textures the active unit with the layer's bitmap, else its render
+// target's colour texture, else untextured.
 void ApplyLayerTexture(const TMaterialTexture& layer) {
   if (layer.Bitmap) {
     gl.Enable(GL_TEXTURE_2D);
     BindBitmap(layer.Bitmap);
+  } else if (layer.RenderTarget) {
+    gl.Enable(GL_TEXTURE_2D);
+    BindRenderTarget(layer.RenderTarget);
   } else {
     gl.Disable(GL_TEXTURE_2D);
   }
@@ -155,10 +159,13 @@ void ApplyMaterial(const TMaterial* previous, TMaterial* material) {
   if (!p || p->TwoSided != material->TwoSided) SetCapability(GL_CULL_FACE, !material->TwoSided);
   if (!p || p->Blend != material->Blend) ApplyBlend(material->Blend);
   ApplyTextureUnits(p, material);
+  // After the layers: a shader linked now binds its samplers for them.
   if (gl.ShadersSupported && (!p || p->Shader != material->Shader)) {
-    // A shader component makes its own program current here once shaders
-    // exist; without one the fixed pipeline draws.
-    if (!material->Shader) gl.UseProgram(0);
+    TShader* shader = AsShader(material->Shader);
+    if (shader)
+      shader->Use();
+    else
+      gl.UseProgram(0);  // the fixed pipeline draws
   }
 }
 

@@ -8,6 +8,8 @@
 
 namespace vanu {
 
+class TRenderTarget;
+
 struct TRenderState {
   // The material applied last: text reads its font, shaders its layers.
   // Empty until the first ResetRenderState.
@@ -16,6 +18,12 @@ struct TRenderState {
   TMaterial* DefaultMaterial = nullptr;
   // Stands in for every texture unit beyond a material's own layers.
   TMaterialTexture* DefaultMaterialTexture = nullptr;
+  // The render target drawing goes to, selected last; empty while drawing
+  // goes to the window. The render pass leaves the viewport and the clearing
+  // to an active target. A target clears it when it is destroyed.
+  TRenderTarget* ActiveRenderTarget = nullptr;
+  // GL_MAX_TEXTURE_SIZE, asked when a render target is first sized; 0 before.
+  int32_t MaxTextureSize = 0;
 };
 extern TRenderState RenderState;
 

@@ -109,7 +109,10 @@ void RenderStep(TJApplication& app) {
   for (int32_t pass = 0; pass < app.PassCount; ++pass) {
     app.PassIndex = pass;
     ExecuteAll(app.OnPassStart);
-    app.UpdateViewport(ScreenWidth(), ScreenHeight());
+    // A pass that starts inside a render target draws on into it, at the
+    // target's viewport and without clearing what it holds.
+    const bool toWindow = !RenderState.ActiveRenderTarget;
+    if (toWindow) app.UpdateViewport(ScreenWidth(), ScreenHeight());
     app.LoadProjection();
     // The camera lives in the projection matrix, so the model-view matrix
     // holds only what the render lists do.
@@ -117,7 +120,7 @@ void RenderStep(TJApplication& app) {
     gl.Translatef(-app.CameraPosition.x, -app.CameraPosition.y, -app.CameraPosition.z);
     gl.MatrixMode(GL_MODELVIEW);
     gl.LoadIdentity();
-    if (app.NoClear == 0) {
+    if (app.NoClear == 0 && toWindow) {
       gl.ClearColor(app.ClearColor.r, app.ClearColor.g, app.ClearColor.b, 0.0f);
       gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }

@@ -2,6 +2,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <cstring>
 #include <unordered_map>
 
 #include "core/reader.h"
@@ -50,6 +51,32 @@ bool IsYamlText(const char* text) {
     constexpr uint32_t Smallest[] = {0, 0x80, 0x800, 0x10000};  // shorter forms are overlong
     if (code < Smallest[follow] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
     if ((code >= 0xFDD0 && code <= 0xFDEF) || (code & 0xFFFE) == 0xFFFE) return false;
+  }
+  return true;
+}
+
+// Multi-line text (shader sources, mostly) reads best as a literal block,
+// as its author wrote it. Only text a literal block gives back unchanged
+// goes there: printable ASCII lines (tabs allowed), the last ending in one
+// line break, the first starting with neither a blank nor a line break, and
+// no line of blanks only, which the block's indentation would swallow.
+bool FitsLiteralBlock(const char* text) {
+  const size_t n = std::strlen(text);
+  if (n < 2 || text[n - 1] != '\n' || text[n - 2] == '\n') return false;
+  if (text[0] == ' ' || text[0] == '\t' || text[0] == '\n') return false;
+  size_t length = 0;  // of the line so far
+  bool blank = true;  // the line so far holds blanks only
+  for (const char* s = text; *s; ++s) {
+    const auto c = static_cast<unsigned char>(*s);
+    if (c == '\n') {
+      if (length > 0 && blank) return false;
+      length = 0;
+      blank = true;
+      continue;
+    }
+    if (c != '\t' && (c < 0x20 || c >= 0x7F)) return false;
+    ++length;
+    if (c != ' ' && c != '\t') blank = false;
   }
   return true;
 }
@@ -168,7 +195,10 @@ void TProjectDumper::EmitValue(TJComponent* c, const TJProperty* p) {
       if (!IsYamlText(text))
         throw TDumpError{std::string(c->Info->Name) + "." + p->Name +
                          " holds a string that is not UTF-8 text free of noncharacters, which project text cannot carry"};
-      Out << YAML::DoubleQuoted << text;
+      if (FitsLiteralBlock(text))  // the block's own last line break stands for the text's
+        Out << YAML::Literal << std::string(text, std::strlen(text) - 1);
+      else
+        Out << YAML::DoubleQuoted << text;
       break;
     }
     case pkComponentRef: {

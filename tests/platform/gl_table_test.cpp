@@ -30,12 +30,13 @@ TEST(GLTableTest, NamesInLookupOrder) {
   const char* const extensions[] = {
       "glAttachShader", "glCompileShader", "glCreateShader", "glCreateProgram", "glDeleteShader",
       "glDeleteProgram", "glDetachShader", "glGetUniformLocation", "glLinkProgram", "glShaderSource",
-      "glUniform1f", "glUniform1i", "glUseProgram", "glActiveTexture", "glBindBufferARB",
+      "glUniform1f", "glUniform1i", "glUseProgram", "glGetShaderiv", "glGetShaderInfoLog", "glGetProgramiv",
+      "glGetProgramInfoLog", "glActiveTexture", "glBindBufferARB",
       "glDeleteBuffersARB", "glGenBuffersARB", "glBufferDataARB", "glBufferSubDataARB", "glIsRenderbufferEXT",
       "glBindRenderbufferEXT", "glDeleteRenderbuffersEXT", "glGenRenderbuffersEXT", "glRenderbufferStorageEXT",
       "glBindFramebufferEXT", "glDeleteFramebuffersEXT", "glGenFramebuffersEXT", "glCheckFramebufferStatusEXT",
       "glFramebufferTexture2DEXT", "glFramebufferRenderbufferEXT", "glGenerateMipmapEXT"};
-  ASSERT_EQ(GLExtensionFunctionCount, 31);
+  ASSERT_EQ(GLExtensionFunctionCount, 35);
   for (int i = 0; i < GLExtensionFunctionCount; ++i) EXPECT_STREQ(GLExtensionFunctionNames[i], extensions[i]);
 }
 

@@ -1,0 +1,186 @@
+#include "render/shader.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/application.h"
+#include "core/component_path.h"
+#include "render/render_state.h"
+
+namespace vanu {
+
+namespace {
+
+// The frame's time, which decides whether the uniforms were set in this
+// frame already; 0 (never "already") without an application.
+float FrameTime() { return TheApplication ? TheApplication->Time : 0.0f; }
+
+// Prints what the driver says about a shader or program that failed, as
+// "vanu: App.Content[3] (Shader): the fragment shader does not compile:"
+// followed by the driver's log. Rare, so it may allocate.
+void PrintLog(const TJComponent* shader, const char* what, const std::string& log) {
+  std::fprintf(stderr, "vanu: %s: %s:\n%s\n", DescribeComponent(shader).c_str(), what,
+               log.empty() ? "(the driver gives no log)" : log.c_str());
+}
+
+// The driver's log of a shader (`program` false) or a program.
+std::string InfoLog(GLuint name, bool program) {
+  GLint length = 0;
+  if (program)
+    gl.GetProgramiv(name, GL_INFO_LOG_LENGTH, &length);
+  else
+    gl.GetShaderiv(name, GL_INFO_LOG_LENGTH, &length);
+  if (length <= 1) return {};
+  std::string log(static_cast<size_t>(length), '\0');
+  GLsizei written = 0;
+  if (program)
+    gl.GetProgramInfoLog(name, length, &written, log.data());
+  else
+    gl.GetShaderInfoLog(name, length, &written, log.data());
+  log.resize(written > 0 && written < length ? static_cast<size_t>(written) : 0);
+  while (!log.empty() && (log.back() == '\n' || log.back() == '\0')) log.pop_back();
+  return log;
+}
+
+bool Compiled(GLuint shader) {
+  GLint status = GL_TRUE;
+  gl.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
+  return status != GL_FALSE;
+}
+
+}  // namespace
+
+// ---- TShaderVariable --------------------------------------------------
+
+void TShaderVariable::DeclareProperties(TJPropertyList& list) {
+  TJComponent::DeclareProperties(list);
+  AddProperty(list, "UniformName", OffsetOf(&UniformName), pkString);
+  AddProperty(list, "Value", OffsetOf(&Value), pkFloat);
+  AddProperty(list, "ValueRef", OffsetOf(&ValueRef), pkPropertyRef);
+}
+
+float TShaderVariable::CurrentValue() const {
+  const float* source = PropertyRefElement(ValueRef);
+  if (!source) return Value;
+  // An integer (a pass index, a score) reaches the shader as its value.
+  if (ValueRef.Property->Kind == pkInteger) {
+    int32_t whole = 0;
+    std::memcpy(&whole, source, sizeof whole);
+    return static_cast<float>(whole);
+  }
+  return *source;
+}
+
+// ---- TShader ----------------------------------------------------------
+
+TShader::~TShader() { Release(); }
+
+void TShader::DeclareProperties(TJPropertyList& list) {
+  TJComponent::DeclareProperties(list);
+  AddProperty(list, "VertexSource", OffsetOf(&VertexSource), pkString);
+  AddProperty(list, "FragmentSource", OffsetOf(&FragmentSource), pkString);
+  AddProperty(list, "Uniforms", OffsetOf(&Uniforms), pkComponentList).Holds<TShaderVariable>();
+  AddProperty(list, "SetUniformsOnEachUse", OffsetOf(&SetUniformsOnEachUse), pkBoolean);
+}
+
+void TShader::Use() {
+  const bool relinked = Program == 0 || Changed;
+  if (relinked) Link();
+  gl.UseProgram(Program);
+  SetUniforms(relinked);
+}
+
+// A new program knows none of the old one's locations and holds no values
+// yet, so after a link the uniforms are looked up and set whatever the
+// frame's earlier uses did.
+void TShader::SetUniforms(bool relinked) {
+  if (Uniforms->Count == 0) return;
+  const float now = FrameTime();
+  if (!relinked && !SetUniformsOnEachUse && LastUniformTime != 0 && LastUniformTime == now) return;
+  for (int32_t i = 0; i < Uniforms->Count; ++i) {
+    auto* variable = dynamic_cast<TShaderVariable*>(Uniforms->Items[i]);
+    if (!variable) continue;  // a block may hold any class here
+    if (relinked)
+      variable->Location = variable->UniformName ? gl.GetUniformLocation(Program, variable->UniformName) : -1;
+    gl.Uniform1f(variable->Location, variable->CurrentValue());
+  }
+  LastUniformTime = now;
+}
+
+void TShader::Link() {
+  Release();
+  Program = gl.CreateProgram();
+  VertexShader = CompileAndAttach(VertexSource, GL_VERTEX_SHADER);
+  FragmentShader = CompileAndAttach(FragmentSource, GL_FRAGMENT_SHADER);
+  gl.LinkProgram(Program);
+  ReportFailures();
+  gl.UseProgram(Program);
+  BindSamplers();
+  Changed = false;
+}
+
+GLuint TShader::CompileAndAttach(const char* source, GLenum type) {
+  if (!source || !*source) return 0;
+  const GLuint shader = gl.CreateShader(type);
+  gl.ShaderSource(shader, 1, &source, nullptr);
+  gl.CompileShader(shader);
+  gl.AttachShader(Program, shader);
+  return shader;
+}
+
+// Once per link: a program that does not link draws whatever the driver
+// makes of it, so the author learns why here rather than from the picture.
+void TShader::ReportFailures() {
+  // A driver without the queries draws as it can, unreported.
+  if (!gl.GetShaderiv || !gl.GetProgramiv || !gl.GetShaderInfoLog || !gl.GetProgramInfoLog) return;
+  bool shaderFailed = false;
+  if (VertexShader && !Compiled(VertexShader)) {
+    PrintLog(this, "the vertex shader does not compile", InfoLog(VertexShader, false));
+    shaderFailed = true;
+  }
+  if (FragmentShader && !Compiled(FragmentShader)) {
+    PrintLog(this, "the fragment shader does not compile", InfoLog(FragmentShader, false));
+    shaderFailed = true;
+  }
+  GLint linked = GL_TRUE;
+  gl.GetProgramiv(Program, GL_LINK_STATUS, &linked);
+  // A shader that does not compile fails the link too; its own log says why.
+  if (linked == GL_FALSE && !shaderFailed)
+    PrintLog(this, "the program does not link", InfoLog(Program, true));
+}
+
+// Unit i samples through "tex" + ('1' + i), for as many units as the
+// material current at link time has layers.
+void TShader::BindSamplers() {
+  const TMaterial* material = RenderState.CurrentMaterial;
+  if (!material) return;
+  char name[] = "tex1";
+  for (int32_t i = 0; i < material->Textures->Count; ++i) {
+    name[3] = static_cast<char>('1' + i);
+    const GLint location = gl.GetUniformLocation(Program, name);
+    if (location != -1) gl.Uniform1i(location, i);
+  }
+}
+
+// The table may be gone already when the project is destroyed after
+// OpenGL was unloaded; the names then die with the context.
+void TShader::Release() {
+  if (Program == 0) return;
+  if (!gl.DeleteProgram) {
+    Program = VertexShader = FragmentShader = 0;
+    return;
+  }
+  for (GLuint* shader : {&VertexShader, &FragmentShader}) {
+    if (*shader == 0) continue;
+    gl.DetachShader(Program, *shader);
+    gl.DeleteShader(*shader);
+    *shader = 0;
+  }
+  gl.DeleteProgram(Program);
+  Program = 0;
+}
+
+TShader* AsShader(TJComponent* c) { return dynamic_cast<TShader*>(c); }
+
+}  // namespace vanu
