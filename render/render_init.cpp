@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "render/material.h"
+#include "render/particles.h"
 #include "render/render_commands.h"
 #include "render/render_state.h"
 
@@ -16,6 +17,7 @@ void InitRender() {
   RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
   RegisterComponentClass<TRenderTransformGroup>(TClassId::RenderTransformGroup);
   RegisterComponentClass<TRenderSetColor>(TClassId::RenderSetColor);
+  RegisterComponentClass<TRenderParticles>(TClassId::RenderParticles);
   CreateDefaultMaterials();
 }
 
