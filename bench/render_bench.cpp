@@ -7,13 +7,10 @@
 // under the same material, where re-applying it costs one colour call.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
-#include <string>
 #include <vector>
 
 #include "app/app_init.h"
+#include "bench/gl_bench_table.h"
 #include "core/core_init.h"
 #include "core/registry.h"
 #include "expr/expr_init.h"
@@ -34,34 +31,6 @@ namespace {
 
 constexpr int ModelCount = 1000;
 constexpr int MaterialCount = 4;
-
-// ---- GL tables ------------------------------------------------------------
-
-std::vector<const char*> Trace;
-
-template <class R>
-R Nothing() {
-  return R();
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-// Every entry returns at once (queries answer zero); the capability flags
-// are those of a driver with every extension.
-TGLTable EmptyTable(bool traced) {
-  TGLTable table;
-#define VANU_GL_EMPTY(ret, name, params, args) \
-  table.name = traced ? +[] params -> ret {    \
-    Trace.push_back(#name);                    \
-    return Nothing<ret>();                     \
-  } : +[] params -> ret { return Nothing<ret>(); };
-  VANU_GL_CORE_FUNCTIONS(VANU_GL_EMPTY)
-  VANU_GL_EXTENSION_FUNCTIONS(VANU_GL_EMPTY)
-#undef VANU_GL_EMPTY
-  table.ShadersSupported = table.MultiTextureSupported = table.VertexBuffersSupported = true;
-  return table;
-}
-#pragma GCC diagnostic pop
 
 // ---- The scene --------------------------------------------------------------
 
@@ -188,14 +157,6 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
   gl.Flush();
 }
 
-// This thread's processor time: on a shared machine wall time mostly
-// measures the other processes.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   const TGLTable saved = gl;
   TScene scene(oneMaterial);
@@ -206,8 +167,7 @@ void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   const std::vector<const char*> engine = Trace;
   Trace.clear();
   HandWrittenFrame(scene, oneMaterial);
-  const bool same = std::equal(engine.begin(), engine.end(), Trace.begin(), Trace.end(),
-                               [](const char* a, const char* b) { return std::string(a) == b; });
+  const bool same = SameCalls(engine, Trace);
   Trace.clear();
   if (!same) {
     gl = saved;
