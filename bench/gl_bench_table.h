@@ -49,13 +49,22 @@ inline double ThreadSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Whether two traces name the same calls in the same order.
-inline bool SameCalls(const std::vector<const char*>& a, const std::vector<const char*>& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::string_view(a[i]) != b[i]) return false;
-  }
-  return true;
+// Runs `engine`, then `reference`, once each on a traced empty table and
+// returns how many GL calls the engine made, or -1 when the reference made
+// other calls (by name, order and count). Leaves the untraced empty table
+// installed for the timing.
+template <class Engine, class Reference>
+long CountSameCalls(Engine engine, Reference reference) {
+  gl = EmptyTable(true);
+  engine();
+  const std::vector<const char*> calls = Trace;
+  Trace.clear();
+  reference();
+  bool same = calls.size() == Trace.size();
+  for (size_t i = 0; same && i < calls.size(); ++i) same = std::string_view(calls[i]) == Trace[i];
+  Trace.clear();
+  gl = EmptyTable(false);
+  return same ? static_cast<long>(calls.size()) : -1;
 }
 
 }  // namespace vanu

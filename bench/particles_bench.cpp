@@ -111,21 +111,13 @@ void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
   const float gy = system.Gravity.y * FrameTime;
   const float alphaStep = system.AlphaRate * FrameTime;
 
-  // Both make the same calls, checked once by name and count.
-  gl = EmptyTable(true);
-  system.Execute();
-  const std::vector<const char*> engine = Trace;
-  Trace.clear();
-  NativeDraw(native);
-  const bool same = SameCalls(engine, Trace);
-  Trace.clear();
-  if (!same) {
+  const long calls = CountSameCalls([&] { system.Execute(); }, [&] { NativeDraw(native); });
+  if (calls < 0) {
     gl = saved;
     state.SkipWithError("the hand-written loop makes other GL calls than the particle system");
     return;
   }
 
-  gl = EmptyTable(false);
   double update = 0, draw = 0, nativeUpdate = 0, nativeDraw = 0;
   for (auto _ : state) {
     double start = ThreadSeconds();
@@ -146,7 +138,7 @@ void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
   state.counters["ns_per_particle"] = (update + draw) * 1e9 / (double(state.iterations()) * particles);
   state.counters["ratio_vs_native"] = (update + draw) / (nativeUpdate + nativeDraw);
   state.counters["ratio_update_vs_native"] = update / nativeUpdate;
-  state.counters["gl_calls_per_particle"] = double(engine.size()) / particles;
+  state.counters["gl_calls_per_particle"] = double(calls) / particles;
   if (system.Particles.size() != native.size() || system.Particles.back().X != native.back().X) {
     state.SkipWithError("the hand-written loop computed other particles than the system");
   }

@@ -161,21 +161,14 @@ void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   const TGLTable saved = gl;
   TScene scene(oneMaterial);
 
-  // Both make the same calls, checked once by name and count.
-  gl = EmptyTable(true);
-  RenderStep(*scene.App);
-  const std::vector<const char*> engine = Trace;
-  Trace.clear();
-  HandWrittenFrame(scene, oneMaterial);
-  const bool same = SameCalls(engine, Trace);
-  Trace.clear();
-  if (!same) {
+  const long calls = CountSameCalls([&] { RenderStep(*scene.App); },
+                                    [&] { HandWrittenFrame(scene, oneMaterial); });
+  if (calls < 0) {
     gl = saved;
     state.SkipWithError("the hand-written frame makes other GL calls than RenderStep");
     return;
   }
 
-  gl = EmptyTable(false);
   double ours = 0, native = 0;
   for (auto _ : state) {
     double start = ThreadSeconds();
@@ -188,7 +181,7 @@ void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   gl = saved;
   state.counters["ns_per_model"] = ours * 1e9 / (double(state.iterations()) * ModelCount);
   state.counters["ratio_vs_native"] = ours / native;
-  state.counters["gl_calls_per_model"] = double(engine.size()) / ModelCount;
+  state.counters["gl_calls_per_model"] = double(calls) / ModelCount;
 }
 
 void BM_RenderStepFourMaterials(benchmark::State& state) { RunRenderBench(state, false); }
