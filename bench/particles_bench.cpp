@@ -10,17 +10,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/app_init.h"
 #include "app/application.h"
 #include "bench/gl_bench_table.h"
-#include "core/core_init.h"
 #include "core/registry.h"
-#include "expr/expr_init.h"
-#include "models/meshes_init.h"
-#include "models/models_init.h"
 #include "render/particles.h"
-#include "render/render_init.h"
 #include "runtime/game.h"
+#include "runtime/init_subsystems.h"
 
 namespace vanu {
 namespace {
@@ -34,12 +29,7 @@ struct TScene {
   // A full system: the first update emits up to the cap, and at this
   // lifetime nothing dies while the benchmark runs.
   TScene() {
-    InitCore();
-    InitExpressions();
-    InitMeshes();
-    InitModels();
-    InitRender();
-    InitApplication();
+    InitSubsystems();
     App = static_cast<TJApplication*>(CreateComponent(*GetInfoById(61), nullptr));
     TheApplication = App;
     App->DeltaTime = FrameTime;
