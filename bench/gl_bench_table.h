@@ -1,6 +1,7 @@
 // What the render benchmarks share: a GL table whose entries do nothing, so
-// that a benchmark measures the engine's own work around its GL calls, and
-// the clock they are timed by.
+// that a benchmark measures the engine's own work around its GL calls; the
+// check that the engine and its hand-written reference make the same calls;
+// and the clock they are timed by.
 #pragma once
 
 #include <time.h>
