@@ -7,13 +7,10 @@
 // under the same material, where re-applying it costs one colour call.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
-#include <algorithm>
-#include <string>
 #include <vector>
 
 #include "app/app_init.h"
+#include "bench/gl_bench_table.h"
 #include "core/core_init.h"
 #include "core/registry.h"
 #include "expr/expr_init.h"
@@ -34,34 +31,6 @@ namespace {
 
 constexpr int ModelCount = 1000;
 constexpr int MaterialCount = 4;
-
-// ---- GL tables ------------------------------------------------------------
-
-std::vector<const char*> Trace;
-
-template <class R>
-R Nothing() {
-  return R();
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-// Every entry returns at once (queries answer zero); the capability flags
-// are those of a driver with every extension.
-TGLTable EmptyTable(bool traced) {
-  TGLTable table;
-#define VANU_GL_EMPTY(ret, name, params, args) \
-  table.name = traced ? +[] params -> ret {    \
-    Trace.push_back(#name);                    \
-    return Nothing<ret>();                     \
-  } : +[] params -> ret { return Nothing<ret>(); };
-  VANU_GL_CORE_FUNCTIONS(VANU_GL_EMPTY)
-  VANU_GL_EXTENSION_FUNCTIONS(VANU_GL_EMPTY)
-#undef VANU_GL_EMPTY
-  table.ShadersSupported = table.MultiTextureSupported = table.VertexBuffersSupported = true;
-  return table;
-}
-#pragma GCC diagnostic pop
 
 // ---- The scene --------------------------------------------------------------
 
@@ -188,34 +157,18 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
   gl.Flush();
 }
 
-// This thread's processor time: on a shared machine wall time mostly
-// measures the other processes.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   const TGLTable saved = gl;
   TScene scene(oneMaterial);
 
-  // Both make the same calls, checked once by name and count.
-  gl = EmptyTable(true);
-  RenderStep(*scene.App);
-  const std::vector<const char*> engine = Trace;
-  Trace.clear();
-  HandWrittenFrame(scene, oneMaterial);
-  const bool same = std::equal(engine.begin(), engine.end(), Trace.begin(), Trace.end(),
-                               [](const char* a, const char* b) { return std::string(a) == b; });
-  Trace.clear();
-  if (!same) {
+  const long calls = CountSameCalls([&] { RenderStep(*scene.App); },
+                                    [&] { HandWrittenFrame(scene, oneMaterial); });
+  if (calls < 0) {
     gl = saved;
     state.SkipWithError("the hand-written frame makes other GL calls than RenderStep");
     return;
   }
 
-  gl = EmptyTable(false);
   double ours = 0, native = 0;
   for (auto _ : state) {
     double start = ThreadSeconds();
@@ -228,7 +181,7 @@ void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   gl = saved;
   state.counters["ns_per_model"] = ours * 1e9 / (double(state.iterations()) * ModelCount);
   state.counters["ratio_vs_native"] = ours / native;
-  state.counters["gl_calls_per_model"] = double(engine.size()) / ModelCount;
+  state.counters["gl_calls_per_model"] = double(calls) / ModelCount;
 }
 
 void BM_RenderStepFourMaterials(benchmark::State& state) { RunRenderBench(state, false); }

@@ -2,6 +2,7 @@
 
 #include "core/registry.h"
 #include "render/material.h"
+#include "render/particles.h"
 #include "render/render_commands.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
@@ -22,6 +23,7 @@ void InitRender() {
   RegisterComponentClass<TShaderVariable>(TClassId::ShaderVariable);
   RegisterComponentClass<TRenderTarget>(TClassId::RenderTarget);
   RegisterComponentClass<TSetRenderTarget>(TClassId::SetRenderTarget);
+  RegisterComponentClass<TRenderParticles>(TClassId::RenderParticles);
   CreateDefaultMaterials();
 }
 

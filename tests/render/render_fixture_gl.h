@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 #include "bitmaps/bitmaps_init.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
+#include "support/picture_compare.h"
 #include "tests/render/render_fixture.h"
 
 namespace vanu::test {
@@ -51,6 +54,19 @@ class RenderWindowTest : public testing::Test {
     const GLfloat light[4] = {0.3f, 0.5f, 1, 0};
     gl.Lightfv(GL_LIGHT0, GL_POSITION, light);
     ResetRenderState();
+  }
+
+  // Draws `scene` in a lit 128 x 128 frame seen from (0, 0, 5) and compares
+  // it with pictures/<name>.png.
+  void ExpectPicture(const std::string& name, const std::function<void()>& scene) {
+    BeginFrame();
+    scene();
+    RestoreDefaultMaterial();
+    std::vector<uint8_t> rgba;
+    ReadFramePixels(rgba);
+    const std::string reference = std::string(VANU_SOURCE_DIR) + "/tests/render/pictures/" + name + ".png";
+    const std::string fault = ComparePicture(reference, name, ScreenWidth(), ScreenHeight(), rgba, 3);
+    EXPECT_EQ(fault, "");
   }
 
   template <class T>

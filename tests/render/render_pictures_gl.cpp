@@ -4,8 +4,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <string>
 
 #include "bitmaps/bitmap.h"
 #include "bitmaps/bitmap_generators.h"
@@ -13,7 +11,6 @@
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "render/drawing.h"
-#include "support/picture_compare.h"
 #include "tests/render/render_fixture_gl.h"
 
 namespace vanu::test {
@@ -21,18 +18,6 @@ namespace {
 
 class RenderPictureTest : public RenderWindowTest {
  protected:
-  // Draws `scene` in a lit 128 x 128 frame seen from (0, 0, 5) and compares
-  // it with pictures/<name>.png.
-  void ExpectPicture(const std::string& name, const std::function<void()>& scene) {
-    BeginFrame();
-    scene();
-    RestoreDefaultMaterial();
-    std::vector<uint8_t> rgba;
-    ReadFramePixels(rgba);
-    const std::string reference = std::string(VANU_SOURCE_DIR) + "/tests/render/pictures/" + name + ".png";
-    const std::string fault = ComparePicture(reference, name, ScreenWidth(), ScreenHeight(), rgba, 3);
-    EXPECT_EQ(fault, "");
-  }
   TMesh* MeshOf(TMeshProducer* producer) { return static_cast<TMesh*>(producer->OwnerList->OwnerComponent); }
   template <class T>
   T* NewProducer(TClassId id) {

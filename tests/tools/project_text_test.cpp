@@ -217,6 +217,28 @@ AllKinds:
   Blob: !!binary "AAECAwQFBgcICQ=="
   Uncloned: 0
 )",
+      // Every property of a particle system, with the values that are not
+      // numbers kept as they are; the run-time EmitColor and EmitAngle are
+      // never written.
+      R"(
+RenderParticles:
+  Name: Sparks
+  EmissionRate: .inf
+  Angle: -1.5707964
+  AngleSpread: .nan
+  ParticleWidth: 0.25
+  ParticleHeight: -.inf
+  Speed: 3
+  SpeedSpread: 0.5
+  EmitRadius: 1e-45
+  Lifetime: 2
+  AlphaRate: -0.5
+  Duration: 3
+  Delay: 1
+  OnEmit: "Sparks.EmitColor.g = random01(); Sparks.EmitAngle += 0.1;"
+  Gravity: [0, -9.81, 0]
+  MoveWithModel: false
+)",
   };
   for (const char* text : texts) {
     Bytes block = test::BuildOrFail(text);
