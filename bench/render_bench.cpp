@@ -7,13 +7,12 @@
 // under the same material, where re-applying it costs one colour call.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/app_init.h"
+#include "bench/gl_bench_support.h"
 #include "core/core_init.h"
 #include "core/registry.h"
 #include "expr/expr_init.h"
@@ -32,36 +31,12 @@
 namespace vanu {
 namespace {
 
+using bench::EmptyTable;
+using bench::ThreadSeconds;
+using bench::Trace;
+
 constexpr int ModelCount = 1000;
 constexpr int MaterialCount = 4;
-
-// ---- GL tables ------------------------------------------------------------
-
-std::vector<const char*> Trace;
-
-template <class R>
-R Nothing() {
-  return R();
-}
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-// Every entry returns at once (queries answer zero); the capability flags
-// are those of a driver with every extension.
-TGLTable EmptyTable(bool traced) {
-  TGLTable table;
-#define VANU_GL_EMPTY(ret, name, params, args) \
-  table.name = traced ? +[] params -> ret {    \
-    Trace.push_back(#name);                    \
-    return Nothing<ret>();                     \
-  } : +[] params -> ret { return Nothing<ret>(); };
-  VANU_GL_CORE_FUNCTIONS(VANU_GL_EMPTY)
-  VANU_GL_EXTENSION_FUNCTIONS(VANU_GL_EMPTY)
-#undef VANU_GL_EMPTY
-  table.ShadersSupported = table.MultiTextureSupported = table.VertexBuffersSupported = true;
-  return table;
-}
-#pragma GCC diagnostic pop
 
 // ---- The scene --------------------------------------------------------------
 
@@ -186,14 +161,6 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
   gl.Color3fv(white);
   if (!oneMaterial) gl.Enable(GL_CULL_FACE);
   gl.Flush();
-}
-
-// This thread's processor time: on a shared machine wall time mostly
-// measures the other processes.
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
 void RunRenderBench(benchmark::State& state, bool oneMaterial) {

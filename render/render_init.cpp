@@ -1,9 +1,11 @@
 #include "render/render_init.h"
 
 #include "core/registry.h"
+#include "render/font.h"
 #include "render/material.h"
 #include "render/render_commands.h"
 #include "render/render_state.h"
+#include "render/render_text.h"
 
 namespace vanu {
 
@@ -16,7 +18,10 @@ void InitRender() {
   RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
   RegisterComponentClass<TRenderTransformGroup>(TClassId::RenderTransformGroup);
   RegisterComponentClass<TRenderSetColor>(TClassId::RenderSetColor);
+  RegisterComponentClass<TFont>(TClassId::Font);
+  RegisterComponentClass<TRenderText>(TClassId::RenderText);
   CreateDefaultMaterials();
+  ResetTextState();
 }
 
 }  // namespace vanu
