@@ -7,8 +7,6 @@
 // under the same material, where re-applying it costs one colour call.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <string>
 #include <vector>
 
 #include "app/app_init.h"
@@ -31,9 +29,8 @@
 namespace vanu {
 namespace {
 
-using bench::EmptyTable;
-using bench::ThreadSeconds;
-using bench::Trace;
+using bench::SameCalls;
+using bench::TimeBoth;
 
 constexpr int ModelCount = 1000;
 constexpr int MaterialCount = 4;
@@ -166,36 +163,19 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
 void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   const TGLTable saved = gl;
   TScene scene(oneMaterial);
-
-  // Both make the same calls, checked once by name and count.
-  gl = EmptyTable(true);
-  RenderStep(*scene.App);
-  const std::vector<const char*> engine = Trace;
-  Trace.clear();
-  HandWrittenFrame(scene, oneMaterial);
-  const bool same = std::equal(engine.begin(), engine.end(), Trace.begin(), Trace.end(),
-                               [](const char* a, const char* b) { return std::string(a) == b; });
-  Trace.clear();
-  if (!same) {
+  auto engine = [&] { RenderStep(*scene.App); };
+  auto native = [&] { HandWrittenFrame(scene, oneMaterial); };
+  const int64_t calls = SameCalls(engine, native);
+  if (calls < 0) {
     gl = saved;
     state.SkipWithError("the hand-written frame makes other GL calls than RenderStep");
     return;
   }
-
-  gl = EmptyTable(false);
-  double ours = 0, native = 0;
-  for (auto _ : state) {
-    double start = ThreadSeconds();
-    RenderStep(*scene.App);
-    ours += ThreadSeconds() - start;
-    start = ThreadSeconds();
-    HandWrittenFrame(scene, oneMaterial);
-    native += ThreadSeconds() - start;
-  }
+  const auto [ours, reference] = TimeBoth(state, engine, native);
   gl = saved;
   state.counters["ns_per_model"] = ours * 1e9 / (double(state.iterations()) * ModelCount);
-  state.counters["ratio_vs_native"] = ours / native;
-  state.counters["gl_calls_per_model"] = double(engine.size()) / ModelCount;
+  state.counters["ratio_vs_native"] = ours / reference;
+  state.counters["gl_calls_per_model"] = double(calls) / ModelCount;
 }
 
 void BM_RenderStepFourMaterials(benchmark::State& state) { RunRenderBench(state, false); }

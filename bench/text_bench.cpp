@@ -5,14 +5,13 @@
 // "ratio_vs_native" (Execute over the loop) and "ns_per_character".
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
 #include "app/app_init.h"
 #include "app/application.h"
 #include "bench/gl_bench_support.h"
 #include "bitmaps/bitmaps_init.h"
+#include "bitmaps/unit_quad.h"
 #include "core/core_init.h"
 #include "core/registry.h"
 #include "expr/expr_init.h"
@@ -25,8 +24,8 @@ namespace vanu {
 namespace {
 
 using bench::EmptyTable;
-using bench::ThreadSeconds;
-using bench::Trace;
+using bench::SameCalls;
+using bench::TimeBoth;
 
 constexpr int Lines = 20;
 constexpr int LineLength = 50;
@@ -90,17 +89,7 @@ void HandWrittenText(const TTextScene& scene) {
       gl.Scalef(1, 1, 1);
       gl.Rotatef(0, 0, 0, 1);
       gl.BindTexture(GL_TEXTURE_2D, static_cast<const TJBitmap*>(font.Glyphs[0]->Items[*c - 33])->TextureName);
-      gl.Begin(GL_QUADS);
-      gl.Normal3f(0, 0, 1);
-      gl.TexCoord2f(0, 0);
-      gl.Vertex2f(-0.5f, -0.5f);
-      gl.TexCoord2f(1, 0);
-      gl.Vertex2f(0.5f, -0.5f);
-      gl.TexCoord2f(1, 1);
-      gl.Vertex2f(0.5f, 0.5f);
-      gl.TexCoord2f(0, 1);
-      gl.Vertex2f(-0.5f, 0.5f);
-      gl.End();
+      DrawUnitQuad();
       gl.PopMatrix();
     }
   }
@@ -115,37 +104,18 @@ void BM_RenderText1000Characters(benchmark::State& state) {
   const TGLTable saved = gl;
   gl = EmptyTable(false);
   TTextScene scene;
-  scene.Text->Execute();  // makes the default font once
-
-  // Both make the same calls, checked once by name and count.
-  gl = EmptyTable(true);
-  Trace.clear();
-  scene.Text->Execute();
-  const std::vector<const char*> engine = Trace;
-  Trace.clear();
-  HandWrittenText(scene);
-  const bool same = std::equal(engine.begin(), engine.end(), Trace.begin(), Trace.end(),
-                               [](const char* a, const char* b) { return std::string(a) == b; });
-  Trace.clear();
-  if (!same) {
+  auto engine = [&] { scene.Text->Execute(); };
+  auto native = [&] { HandWrittenText(scene); };
+  engine();  // makes the default font once
+  if (SameCalls(engine, native) < 0) {
     gl = saved;
     state.SkipWithError("the hand-written loop makes other GL calls than RenderText");
     return;
   }
-
-  gl = EmptyTable(false);
-  double ours = 0, native = 0;
-  for (auto _ : state) {
-    double start = ThreadSeconds();
-    scene.Text->Execute();
-    ours += ThreadSeconds() - start;
-    start = ThreadSeconds();
-    HandWrittenText(scene);
-    native += ThreadSeconds() - start;
-  }
+  const auto [ours, reference] = TimeBoth(state, engine, native);
   gl = saved;
   state.counters["ns_per_character"] = ours * 1e9 / (double(state.iterations()) * Lines * LineLength);
-  state.counters["ratio_vs_native"] = ours / native;
+  state.counters["ratio_vs_native"] = ours / reference;
 }
 BENCHMARK(BM_RenderText1000Characters)->Unit(benchmark::kMicrosecond);
 

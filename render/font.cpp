@@ -30,10 +30,12 @@ void PrepareCells(TFont& font, const TJBitmap& bitmap) {
 }
 
 // One list of glyph bitmaps per size, uploaded at once from the rendered
-// pictures; the last code (127) has no picture and stays blank.
+// pictures; the last code (127) has no picture and stays blank. Uploading
+// binds each texture: the binding the material made is given back after.
 void PrepareGlyphs(TFont& font) {
   const TJComponentInfo& bitmapClass = *GetInfoById(static_cast<int>(TClassId::Bitmap));
   std::vector<uint8_t> pixels;
+  gl.PushAttrib(GL_TEXTURE_BIT);
   for (int32_t i = 0; i < GlyphSizeCount; ++i) {
     const int32_t size = GlyphSizes[i];
     RenderGlyphPictures(size, FirstGlyphCode, FirstGlyphCode + GlyphCount - 1, pixels);
@@ -47,6 +49,7 @@ void PrepareGlyphs(TFont& font) {
       glyph->Refresh();  // uploads now, while the pictures exist
     }
   }
+  gl.PopAttrib();
 }
 
 void DrawCell(TFont& font, uint8_t code) {

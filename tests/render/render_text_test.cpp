@@ -199,6 +199,9 @@ TEST_F(TextTest, SystemFontPicksGlyphsByPixelSize) {
   auto* font = New<TFont>(TClassId::Font);
   PrepareFont(*font);
   EXPECT_EQ(Recorder.CallsTo("glTexImage2D").size(), 3u * GlyphCount);
+  // The uploads leave the texture bound before them bound.
+  EXPECT_EQ(Recorder.Calls.front(), GLCall("glPushAttrib", {GL_TEXTURE_BIT}));
+  EXPECT_EQ(Recorder.Calls.back(), GLCall("glPopAttrib"));
   for (int32_t i = 0; i < GlyphSizeCount; ++i) {
     ASSERT_EQ(font->Glyphs[i]->Count, GlyphCount);
     EXPECT_EQ(static_cast<TJBitmap*>(font->Glyphs[i]->Items[0])->PixelWidth(), GlyphSizes[i]);
