@@ -125,8 +125,8 @@ void TRenderText::Execute() {
   const float advance = font ? 1.0f : 1.0f + DefaultFontSpacing;
   if (!font) font = &DefaultFont();
   PrepareFont(*font);
-  const char* text = TextState.Composed;
-  if (!ComposeText(*this, TextState.Composed)) return;
+  char* text = TextState.Composed;
+  if (!ComposeText(*this, text)) return;
 
   float aspect = 1;
   if (InModelSpace) {
@@ -146,7 +146,17 @@ void TRenderText::Execute() {
   gl.Scalef(scale, scale * aspect * HeightFactor, 1);
   // Rounded as a float (halves to even), so no scale can overflow it.
   const float pixelSize = InModelSpace ? 16.0f : std::nearbyint(static_cast<float>(ScreenWidth()) / 20 * TextScale);
+  DrawCharacters(*font, text, advance, pixelSize);
+  gl.PopAttrib();
+  if (InModelSpace)
+    gl.PopMatrix();
+  else
+    EndScreenSpace();
+}
 
+// Lays the characters out from the first line's start, one advance apart,
+// each line one unit below the one before.
+void TRenderText::DrawCharacters(TFont& font, const char* text, float advance, float pixelSize) {
   // Every line starts where the first does, so centring follows the first.
   int32_t firstLine = 0;
   while (text[firstLine] && text[firstLine] != '\r') ++firstLine;
@@ -171,18 +181,12 @@ void TRenderText::Execute() {
     gl.Translatef(GlyphX, GlyphY, 0);
     gl.Scalef(GlyphScale, GlyphScale, 1);
     gl.Rotatef(GlyphRotation * 180 / Pi, 0, 0, 1);
-    DrawChar(*font, static_cast<uint8_t>(*c), pixelSize);
+    DrawChar(font, static_cast<uint8_t>(*c), pixelSize);
     gl.PopMatrix();
     GlyphX += advance;
     // Code may have set any index: wrap rather than overflow.
     GlyphIndex = static_cast<int32_t>(static_cast<uint32_t>(GlyphIndex) + 1);
   }
-
-  gl.PopAttrib();
-  if (InModelSpace)
-    gl.PopMatrix();
-  else
-    EndScreenSpace();
 }
 
 void ResetTextState() {

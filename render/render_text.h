@@ -42,6 +42,9 @@ class TRenderText : public TRenderCommand {
 
   void DeclareProperties(TJPropertyList& list) override;
   void Execute() override;
+
+ private:
+  void DrawCharacters(TFont& font, const char* text, float advance, float pixelSize);
 };
 
 // What text keeps for the whole run. Main thread only.
