@@ -6,12 +6,11 @@
 // take on one core.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <string>
 #include <vector>
 
 #include "app/load_application.h"
+#include "bench/gl_bench_support.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "runtime/detached.h"
@@ -20,12 +19,6 @@
 
 namespace vanu {
 namespace {
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
 
 void BM_DemoFrameEngineShare(benchmark::State& state) {
   static const bool initialised = [] {
@@ -43,9 +36,9 @@ void BM_DemoFrameEngineShare(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) StepDetached(*app, 1.0 / 60);
   double spent = 0;
   for (auto _ : state) {
-    const double start = ThreadSeconds();
+    const double start = bench::ThreadSeconds();
     StepDetached(*app, 1.0 / 60);
-    spent += ThreadSeconds() - start;
+    spent += bench::ThreadSeconds() - start;
   }
   DestroyApplication(app);
   UseVirtualClock(false);

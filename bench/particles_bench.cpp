@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/application.h"
-#include "bench/gl_bench_table.h"
+#include "bench/gl_bench_support.h"
 #include "core/registry.h"
 #include "render/particles.h"
 #include "runtime/game.h"
@@ -101,7 +101,7 @@ void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
   const float gy = system.Gravity.y * FrameTime;
   const float alphaStep = system.AlphaRate * FrameTime;
 
-  const long calls = CountSameCalls([&] { system.Execute(); }, [&] { NativeDraw(native); });
+  const int64_t calls = bench::SameCalls([&] { system.Execute(); }, [&] { NativeDraw(native); });
   if (calls < 0) {
     gl = saved;
     state.SkipWithError("the hand-written loop makes other GL calls than the particle system");
@@ -110,18 +110,18 @@ void BM_ParticlesUpdateAndDraw(benchmark::State& state) {
 
   double update = 0, draw = 0, nativeUpdate = 0, nativeDraw = 0;
   for (auto _ : state) {
-    double start = ThreadSeconds();
+    double start = bench::ThreadSeconds();
     system.Update();
-    update += ThreadSeconds() - start;
-    start = ThreadSeconds();
+    update += bench::ThreadSeconds() - start;
+    start = bench::ThreadSeconds();
     system.Execute();
-    draw += ThreadSeconds() - start;
-    start = ThreadSeconds();
+    draw += bench::ThreadSeconds() - start;
+    start = bench::ThreadSeconds();
     NativeUpdate(native, FrameTime, gx, gy, alphaStep);
-    nativeUpdate += ThreadSeconds() - start;
-    start = ThreadSeconds();
+    nativeUpdate += bench::ThreadSeconds() - start;
+    start = bench::ThreadSeconds();
     NativeDraw(native);
-    nativeDraw += ThreadSeconds() - start;
+    nativeDraw += bench::ThreadSeconds() - start;
   }
   gl = saved;
   const double particles = double(system.Particles.size());

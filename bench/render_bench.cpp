@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/app_init.h"
-#include "bench/gl_bench_table.h"
+#include "bench/gl_bench_support.h"
 #include "core/core_init.h"
 #include "core/registry.h"
 #include "expr/expr_init.h"
@@ -28,6 +28,9 @@
 
 namespace vanu {
 namespace {
+
+using bench::SameCalls;
+using bench::TimeBoth;
 
 constexpr int ModelCount = 1000;
 constexpr int MaterialCount = 4;
@@ -160,27 +163,18 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
 void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   const TGLTable saved = gl;
   TScene scene(oneMaterial);
-
-  const long calls = CountSameCalls([&] { RenderStep(*scene.App); },
-                                    [&] { HandWrittenFrame(scene, oneMaterial); });
+  auto engine = [&] { RenderStep(*scene.App); };
+  auto native = [&] { HandWrittenFrame(scene, oneMaterial); };
+  const int64_t calls = SameCalls(engine, native);
   if (calls < 0) {
     gl = saved;
     state.SkipWithError("the hand-written frame makes other GL calls than RenderStep");
     return;
   }
-
-  double ours = 0, native = 0;
-  for (auto _ : state) {
-    double start = ThreadSeconds();
-    RenderStep(*scene.App);
-    ours += ThreadSeconds() - start;
-    start = ThreadSeconds();
-    HandWrittenFrame(scene, oneMaterial);
-    native += ThreadSeconds() - start;
-  }
+  const auto [ours, reference] = TimeBoth(state, engine, native);
   gl = saved;
   state.counters["ns_per_model"] = ours * 1e9 / (double(state.iterations()) * ModelCount);
-  state.counters["ratio_vs_native"] = ours / native;
+  state.counters["ratio_vs_native"] = ours / reference;
   state.counters["gl_calls_per_model"] = double(calls) / ModelCount;
 }
 

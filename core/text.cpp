@@ -1,5 +1,6 @@
 #include "core/text.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -37,10 +38,16 @@ char* StrCat(char* destination, const char* source) {
 char* FloatToIntText(char* destination, float value) {
   char* out = destination;
   if (value < 0) *out++ = '-';
-  // Magnitude as unsigned so that -2147483648 has a positive counterpart.
-  uint32_t n = value < 0 ? static_cast<uint32_t>(-static_cast<int64_t>(static_cast<int32_t>(value)))
-                         : static_cast<uint32_t>(static_cast<int32_t>(value));
-  char digits[10];
+  // The magnitude in 64 bits, so that every int64 value (the most negative
+  // included) has one; beyond that range it saturates. NaN fails both tests
+  // and prints as 0.
+  const double magnitude = std::fabs(static_cast<double>(value));
+  uint64_t n = 0;
+  if (magnitude >= 0x1p63)
+    n = value < 0 ? uint64_t{1} << 63 : uint64_t{INT64_MAX};
+  else if (magnitude >= 0)
+    n = static_cast<uint64_t>(magnitude);
+  char digits[20];
   int count = 0;
   do {
     digits[count++] = static_cast<char>('0' + n % 10);

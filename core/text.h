@@ -15,8 +15,9 @@ int32_t StrLen(const char* text);      // number of characters
 char* StrCopy(char* destination, const char* source);  // with terminator; returns destination
 char* StrCat(char* destination, const char* source);   // appends at the terminator
 // Writes the digits of value truncated toward zero, with a leading "-" when
-// value < 0 (so -0.5 gives "-0"); value lies within the int32 range.
-// Returns destination. Needs room for 12 characters.
+// value < 0 (so -0.5 gives "-0"). Values beyond the int64 range print as its
+// nearest end (infinities too), NaN as "0". Returns destination. Needs room
+// for 21 characters.
 char* FloatToIntText(char* destination, float value);
 
 }  // namespace vanu

@@ -211,6 +211,15 @@ bool ReadWholeFile(const char* name, bool relativeToExecutable, std::vector<uint
 // No monospace font: FatalError.
 int32_t CreateFontDisplayLists(int32_t size, int32_t first, int32_t last);
 
+// Pictures of the same glyphs, for text drawn as textured quads: one
+// size x size RGBA picture (rows bottom first) per character code first ..
+// last - 1, packed one after the other into `pixels`. The glyph is placed as
+// the display list would draw it with its advance centred horizontally and
+// its baseline 15 % of size above the bottom; it is white with its coverage
+// as alpha, on transparent black, and what would fall outside the square is
+// cut off. Needs no rendering context. No monospace font: FatalError.
+void RenderGlyphPictures(int32_t size, int32_t first, int32_t last, std::vector<uint8_t>& pixels);
+
 // ---- Headless runs and frame capture --------------------------------------
 
 // Before PlatformInit: use SDL's off-screen video driver (unless

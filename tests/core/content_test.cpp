@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "core/content.h"
 #include "core/registry.h"
 #include "core/state_base.h"
@@ -129,9 +131,12 @@ TEST(Text, FloatToIntText) {
     float value;
     const char* text;
   } cases[] = {{1280, "1280"}, {-3.9f, "-3"}, {-0.5f, "-0"}, {0, "0"}, {2147483520.0f, "2147483520"},
-               {-2147483648.0f, "-2147483648"}, {16.99f, "16"}};
+               {-2147483648.0f, "-2147483648"}, {16.99f, "16"}, {1e10f, "10000000000"},
+               {-4294967296.0f, "-4294967296"}, {-0x1p63f, "-9223372036854775808"},
+               {0x1p63f, "9223372036854775807"}, {3e38f, "9223372036854775807"},
+               {-INFINITY, "-9223372036854775808"}, {NAN, "0"}};
   for (const Case& c : cases) {
-    char buffer[16];
+    char buffer[21];
     EXPECT_STREQ(FloatToIntText(buffer, c.value), c.text) << c.value;
   }
   char joined[32] = "";

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -43,6 +44,34 @@ TEST(FontListsTest, NoCharactersNoLists) {
   EXPECT_EQ(CreateFontDisplayLists(16, 65, 65), 0);
   EXPECT_EQ(CreateFontDisplayLists(16, 70, 65), 0);
   EXPECT_TRUE(recorder.Calls.empty());
+}
+
+// Every picture is white with its coverage as alpha on transparent black;
+// a capital stands on the baseline, 15 % of the size up, centred across.
+TEST(FontListsTest, GlyphPicturesCentreWhiteGlyphsOnTheBaseline) {
+  constexpr int size = 32;
+  std::vector<uint8_t> pixels;
+  RenderGlyphPictures(size, 'H', 'J', pixels);
+  ASSERT_EQ(pixels.size(), 2u * size * size * 4);
+  for (int i = 0; i < 2; ++i) {
+    int left = size, right = -1, bottom = size, top = -1;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const uint8_t* p = &pixels[((i * size + y) * size + x) * 4];
+        const bool covered = p[3] != 0;
+        EXPECT_EQ(p[0], covered ? 255 : 0);
+        EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]);
+        if (!covered) continue;
+        left = std::min(left, x), right = std::max(right, x);
+        bottom = std::min(bottom, y), top = std::max(top, y);
+      }
+    }
+    EXPECT_NEAR((left + right + 1) / 2.0, size / 2.0, 1.0) << char('H' + i);
+    EXPECT_EQ(bottom, 5) << char('H' + i);  // rows count from the bottom
+    EXPECT_GT(top, 20) << char('H' + i);
+  }
+  RenderGlyphPictures(size, 'A', 'A', pixels);
+  EXPECT_TRUE(pixels.empty());
 }
 
 TEST(FontListsDeathTest, MissingFontIsFatal) {

@@ -1,0 +1,197 @@
+#include "render/render_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/application.h"
+#include "core/class_ids.h"
+#include "core/registry.h"
+#include "core/text.h"
+#include "expr/machine.h"
+#include "expr/variables.h"
+#include "platform/gl.h"
+#include "platform/platform.h"
+#include "render/render_state.h"
+
+namespace vanu {
+
+TTextState TextState;
+
+namespace {
+
+// The default font's characters advance by 0.82 of their width, so they
+// overlap a little; a material's font advances by its whole width.
+constexpr float DefaultFontSpacing = -0.18f;
+constexpr float Pi = 3.14159265f;
+
+// The number element a property reference names, or null when it names
+// none (no property, a kind without number elements, an element past them).
+const float* NumberAddress(const TJPropertyRef& ref) {
+  if (!ref.Component || !ref.Property || ref.Index < 0) return nullptr;
+  if (ref.Index >= PropertyElementCount(ref.Property->Kind)) return nullptr;
+  return static_cast<const float*>(PropertyAddress(ref.Component, ref.Property, ref.Index));
+}
+
+// Appends characters of `text` after the first `length` of `out`, up to
+// MaxTextLength in all; returns the new length.
+int32_t Append(char* out, int32_t length, const char* text) {
+  while (length < MaxTextLength && *text) out[length++] = *text++;
+  return length;
+}
+
+// The lowest byte of each cell, up to the first cell that is 0 as a whole,
+// the array's element count, the cells its block really has, or the limit.
+int32_t AppendCells(char* out, TDefineArray& array) {
+  const uint32_t* cells = ArrayData(array);
+  const int64_t count = std::min<int64_t>({ArrayElementCount(array), ArrayCellCount(array), MaxTextLength});
+  int32_t length = 0;
+  while (length < count && cells[length] != 0) {
+    out[length] = static_cast<char>(cells[length] & 0xFF);
+    ++length;
+  }
+  return length;
+}
+
+// Writes the text to draw into `out` as a zero-terminated string; false when
+// there is none (no source and an empty Text). A zero byte inside it ends it.
+bool ComposeText(const TRenderText& command, char* out) {
+  int32_t length = 0;
+  if (const float* number = NumberAddress(command.NumberSource)) {
+    char digits[21];
+    FloatToIntText(digits, *number * command.NumberFactor);
+    length = Append(out, Append(out, 0, command.Text ? command.Text : ""), digits);
+  } else if (auto* array = dynamic_cast<TDefineArray*>(command.ArraySource)) {
+    length = AppendCells(out, *array);
+  } else if (command.Text && *command.Text) {
+    length = Append(out, 0, command.Text);
+  } else {
+    return false;
+  }
+  out[length] = 0;
+  return true;
+}
+
+TFont& DefaultFont() {
+  if (!TextState.DefaultFont)
+    TextState.DefaultFont =
+        static_cast<TFont*>(CreateComponent(*GetInfoById(static_cast<int>(TClassId::Font)), nullptr));
+  return *TextState.DefaultFont;
+}
+
+// Screen space is -1 to 1 across and up the viewport, under the current
+// model-view and projection matrices, which are kept.
+void BeginScreenSpace() {
+  gl.MatrixMode(GL_PROJECTION);
+  gl.PushMatrix();
+  gl.LoadIdentity();
+  gl.Ortho(-1, 1, -1, 1, 1, -1);
+  gl.MatrixMode(GL_MODELVIEW);
+  gl.PushMatrix();
+  gl.LoadIdentity();
+}
+
+void EndScreenSpace() {
+  gl.PopMatrix();
+  gl.MatrixMode(GL_PROJECTION);
+  gl.PopMatrix();
+  gl.MatrixMode(GL_MODELVIEW);
+}
+
+}  // namespace
+
+void TRenderText::DeclareProperties(TJPropertyList& list) {
+  TRenderCommand::DeclareProperties(list);
+  AddProperty(list, "Text", OffsetOf(&Text), pkString);
+  AddProperty(list, "NumberSource", OffsetOf(&NumberSource), pkPropertyRef);
+  AddProperty(list, "ArraySource", OffsetOf(&ArraySource), pkComponentRef).Holds<TDefineArray>();
+  AddProperty(list, "X", OffsetOf(&X), pkFloat);
+  AddProperty(list, "Y", OffsetOf(&Y), pkFloat);
+  AddProperty(list, "TextScale", OffsetOf(&TextScale), pkFloat).Default(1.0f);
+  AddProperty(list, "Align", OffsetOf(&Align), pkByte);
+  AddProperty(list, "PerCharCode", OffsetOf(&PerCharCode), pkExpressionCode);
+  AddProperty(list, "NumberFactor", OffsetOf(&NumberFactor), pkFloat).Default(1.0f);
+  AddProperty(list, "InModelSpace", OffsetOf(&InModelSpace), pkBoolean);
+  AddProperty(list, "HeightFactor", OffsetOf(&HeightFactor), pkFloat).Default(1.0f);
+  AddProperty(list, "GlyphX", OffsetOf(&GlyphX), pkFloat).SetNotStored();
+  AddProperty(list, "GlyphY", OffsetOf(&GlyphY), pkFloat).SetNotStored();
+  AddProperty(list, "GlyphIndex", OffsetOf(&GlyphIndex), pkInteger).SetNotStored();
+  AddProperty(list, "GlyphRotation", OffsetOf(&GlyphRotation), pkFloat).SetNotStored();
+  AddProperty(list, "GlyphScale", OffsetOf(&GlyphScale), pkFloat).SetNotStored();
+}
+
+void TRenderText::Execute() {
+  const TMaterial* material = RenderState.CurrentMaterial;
+  TFont* font = material ? dynamic_cast<TFont*>(material->Font) : nullptr;
+  const float advance = font ? 1.0f : 1.0f + DefaultFontSpacing;
+  if (!font) font = &DefaultFont();
+  PrepareFont(*font);
+  char* text = TextState.Composed;
+  if (!ComposeText(*this, text)) return;
+
+  float aspect = 1;
+  if (InModelSpace) {
+    gl.PushMatrix();
+  } else {
+    BeginScreenSpace();
+    aspect = TheApplication->ActualViewportRatio;
+  }
+  gl.PushAttrib(GL_TEXTURE_BIT);
+  gl.Enable(GL_TEXTURE_2D);
+  gl.Disable(GL_TEXTURE_GEN_S);
+  gl.Disable(GL_TEXTURE_GEN_T);
+  // One glyph quad is one unit; twenty advances span two units, the whole
+  // screen width, at TextScale 1.
+  gl.Translatef(X, Y, 0);
+  const float scale = 2 * TextScale / (20 * advance);
+  gl.Scalef(scale, scale * aspect * HeightFactor, 1);
+  // Rounded as a float (halves to even), so no scale can overflow it.
+  const float pixelSize = InModelSpace ? 16.0f : std::nearbyint(static_cast<float>(ScreenWidth()) / 20 * TextScale);
+  DrawCharacters(*font, text, advance, pixelSize);
+  gl.PopAttrib();
+  if (InModelSpace)
+    gl.PopMatrix();
+  else
+    EndScreenSpace();
+}
+
+// Lays the characters out from the first line's start, one advance apart,
+// each line one unit below the one before.
+void TRenderText::DrawCharacters(TFont& font, const char* text, float advance, float pixelSize) {
+  // Every line starts where the first does, so centring follows the first.
+  int32_t firstLine = 0;
+  while (text[firstLine] && text[firstLine] != '\r') ++firstLine;
+  const float start = Align == CenterAlign ? 0.5f * advance - 0.5f * static_cast<float>(firstLine) * advance
+                                           : 0.5f * advance;
+  GlyphX = start;
+  GlyphY = 0;
+  GlyphIndex = 0;
+  GlyphRotation = 0;
+  GlyphScale = 1;
+  for (const char* c = text;; ++c) {
+    // CR LF starts a line; the character after a CR is skipped unseen, but
+    // never the end of the text.
+    while (*c == '\r') {
+      GlyphX = start;
+      GlyphY -= 1;
+      c += c[1] ? 2 : 1;
+    }
+    if (!*c) break;
+    ExecuteCode(PerCharCode);
+    gl.PushMatrix();
+    gl.Translatef(GlyphX, GlyphY, 0);
+    gl.Scalef(GlyphScale, GlyphScale, 1);
+    gl.Rotatef(GlyphRotation * 180 / Pi, 0, 0, 1);
+    DrawChar(font, static_cast<uint8_t>(*c), pixelSize);
+    gl.PopMatrix();
+    GlyphX += advance;
+    // Code may have set any index: wrap rather than overflow.
+    GlyphIndex = static_cast<int32_t>(static_cast<uint32_t>(GlyphIndex) + 1);
+  }
+}
+
+void ResetTextState() {
+  if (TextState.DefaultFont) DestroyComponent(TextState.DefaultFont);
+  TextState.DefaultFont = nullptr;
+}
+
+}  // namespace vanu
