@@ -130,11 +130,12 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
   const std::string& dir = line.Options.at("-o");
   std::vector<std::string> args = {"vanu-tool", "--capture=" + dir};
-  for (const char* option : {"--frames", "--fps", "--save", "--wav"}) {
+  for (const char* option : {"--frames", "--fps", "--save", "--wav", "--max-frame-seconds"}) {
     auto value = line.Options.find(option);
     if (value != line.Options.end()) args.push_back(std::string(option) + "=" + value->second);
   }
   THeadlessRun run;
+  TakeWatchdogArguments(args);
   TakeHeadlessArguments(args, run);
   if (run.WavPath.empty()) run.WavPath = (std::filesystem::path(dir) / "sound.wav").string();
   const int32_t frames = run.Frames;
@@ -190,15 +191,18 @@ const TToolCommand ToolCommands[] = {
      "beside vanu-tool unless --player names another.\n",
      {"-o", "--player"}, {"-o"}, &Pack},
     {"capture", "run a project headless and save chosen frames as PNG and the sound as WAV",
-     "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE] -o DIR\n"
+     "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE]\n"
+     "                         [--max-frame-seconds S] -o DIR\n"
      "Runs the game without a screen on a virtual clock for N frames at F frames\n"
      "per second (default 60) and writes the frames listed by --save (numbered\n"
      "from 0; default the last) as DIR/frame_NNNNN.png. The sound of the run,\n"
      "exactly as the sound device would have played it (16-bit stereo, 44100 Hz,\n"
      "starting with the device's 50 ms of latency), goes to FILE, by default\n"
      "DIR/sound.wav. The same project and options always give the same pictures\n"
-     "and the same sound.\n",
-     {"-o", "--frames", "--fps", "--save", "--wav"}, {"-o", "--frames"}, &Capture},
+     "and the same sound. A frame that runs longer than S seconds of real time\n"
+     "(default 10; 0: no limit) stops the run with a message naming the code\n"
+     "that was running.\n",
+     {"-o", "--frames", "--fps", "--save", "--wav", "--max-frame-seconds"}, {"-o", "--frames"}, &Capture},
     {"bitmap", "produce a project's bitmap headless and write it as PNG",
      "usage: vanu-tool bitmap GAME.dat NAME -o NAME.png\n"
      "       vanu-tool bitmap GAME.dat --all -o DIR\n"
