@@ -53,7 +53,7 @@ inline bool InterruptRequested() { return InterruptFlag.load(std::memory_order_r
 // may go unanswered before the process is ended without cleanup.
 inline constexpr double LookForQuitAfter = 0.5;
 inline constexpr double LookForQuitEvery = 0.25;
-inline constexpr double SignalGraceSeconds = 0.5;
+inline constexpr double SignalGraceSeconds = 0.25;
 inline constexpr double GiveUpSeconds = 5.0;
 
 struct TWatchdogState {

@@ -55,9 +55,9 @@ bool CatchesSigint(pid_t pid) {
 }
 
 // Runs one of the built programs with its output in a file. With `signal`,
-// sends it once the program catches SIGINT and a second more has passed.
-// A run still going after a minute is killed (Status stays -1).
-TRun Run(const std::vector<std::string>& args, int signal = 0) {
+// sends it once `ready` exists and the program catches SIGINT, half a second
+// later. A run still going after a minute is killed (Status stays -1).
+TRun RunProgram(const std::vector<std::string>& args, int signal = 0, const fs::path& ready = {}) {
   const fs::path output = TempDir() / "output.txt";
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
@@ -81,8 +81,8 @@ TRun Run(const std::vector<std::string>& args, int signal = 0) {
       waitpid(pid, &status, 0);
       break;
     }
-    if (signal && !sent && CatchesSigint(pid)) {
-      std::this_thread::sleep_for(std::chrono::seconds(1));
+    if (signal && !sent && fs::exists(ready) && CatchesSigint(pid)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
       kill(pid, signal);
       signalled = TClock::now();
       sent = true;
@@ -105,7 +105,7 @@ std::string BuildGame(const std::string& name, const std::string& text) {
   const fs::path dir = TempDir();
   const fs::path yaml = dir / (name + ".yaml"), block = dir / (name + ".dat");
   std::ofstream(yaml) << text;
-  const TRun built = Run({Tool, "build", yaml.string(), "-o", block.string()});
+  const TRun built = RunProgram({Tool, "build", yaml.string(), "-o", block.string()});
   EXPECT_EQ(built.Status, 0) << built.Output;
   return block.string();
 }
@@ -134,7 +134,7 @@ TEST(Watchdog, EachStuckShapeEndsOnTheFrameLimitNamingWhatRan) {
     SCOPED_TRACE(stuck.Name);
     const std::string game = BuildGame(stuck.Name, stuck.Text);
     const std::string dir = (TempDir() / "frames").string();
-    const TRun run = Run({Player, game, "--capture=" + dir, "--frames=5", "--max-frame-seconds", "1"});
+    const TRun run = RunProgram({Player, game, "--capture=" + dir, "--frames=5", "--max-frame-seconds", "1"});
     EXPECT_EQ(run.Status, 1) << run.Output;
     EXPECT_NE(run.Output.find(std::string("VANU Error: ") + stuck.Names + ": " + limit), std::string::npos)
         << run.Output;
@@ -146,23 +146,30 @@ TEST(Watchdog, EachStuckShapeEndsOnTheFrameLimitNamingWhatRan) {
       {Tool, "capture", game, "--frames", "3", "-o", (TempDir() / "frames").string(), "--max-frame-seconds", "1"},
   };
   for (const auto& args : others) {
-    const TRun run = Run(args);
+    const TRun run = RunProgram(args);
     EXPECT_EQ(run.Status, 1) << run.Output;
     EXPECT_NE(run.Output.find(std::string(StuckGames[0].Names) + ": " + limit), std::string::npos) << run.Output;
   }
 }
 
+// The signal comes once frame 0 is written: the first game is then stuck
+// (from its fourth frame on), the second one runs on.
 TEST(Watchdog, SigintEndsAStuckGameWithinASecondAndARunningOneNormally) {
-  const std::string dir = (TempDir() / "frames").string();
-  const std::string stuck = BuildGame("while", StuckGames[0].Text);
-  TRun run = Run({Player, stuck, "--capture=" + dir, "--frames=5", "--max-frame-seconds", "0"}, SIGINT);
+  const fs::path dir = TempDir() / "signalled";
+  const fs::path ready = dir / "frame_00000.png";
+  fs::remove_all(dir);
+  const std::string stuck = BuildGame("later", "Application:\n  OnUpdate:\n"
+                                               "    - Expression: {Code: \"if (App.Time > 0.05) { while (1) { } }\"}\n");
+  TRun run = RunProgram({Player, stuck, "--capture=" + dir.string(), "--frames=10", "--save=0,9",
+                         "--max-frame-seconds", "0"}, SIGINT, ready);
   EXPECT_EQ(run.Status, 1) << run.Output;
-  EXPECT_NE(run.Output.find("App.OnUpdate[1] (Expression) did not return: stopped by SIGINT"), std::string::npos)
+  EXPECT_NE(run.Output.find("App.OnUpdate[0] (Expression) did not return: stopped by SIGINT"), std::string::npos)
       << run.Output;
   EXPECT_LT(run.SecondsAfterSignal, 3.0);
 
+  fs::remove_all(dir);
   const std::string running = BuildGame("running", "Application:\n  OnUpdate:\n    - Expression: {Code: \"App.Time = 0;\"}\n");
-  run = Run({Player, running, "--capture=" + dir, "--frames=100000000"}, SIGTERM);
+  run = RunProgram({Player, running, "--capture=" + dir.string(), "--frames=100000000", "--save=0"}, SIGTERM, ready);
   EXPECT_EQ(run.Status, 0) << run.Output;
   EXPECT_EQ(run.Output.find("VANU Error"), std::string::npos) << run.Output;
   EXPECT_LT(run.SecondsAfterSignal, 3.0);
