@@ -42,6 +42,8 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 # ThreadSanitizer on the folders whose code shares data between threads:
 # the audio thread, the web fetches, the watchdog and the frame driver that
 # hands work to them. Only their test programs are built, to keep it short.
+# Races are what it looks for: death tests end the process on purpose with
+# threads still running, which it would otherwise report as leaks.
 TSAN_TESTS = test_audio test_app test_commands test_platform test_runtime
 
 $(TSAN_BUILD)/CMakeCache.txt:
@@ -51,7 +53,7 @@ $(TSAN_BUILD)/CMakeCache.txt:
 
 test-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
-	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1 \
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 report_thread_leaks=0" \
 	  ctest --output-on-failure -j $(JOBS) -L '^(audio|app|commands|platform|runtime)$$'
 
 fuzz: test-asan
