@@ -3,10 +3,11 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play test test-fast test-asan fuzz bench clean
+.PHONY: all deps build play test test-fast test-asan test-tsan fuzz bench clean
 
 all: build
 
@@ -23,8 +24,8 @@ play: build
 	@bash scripts/play.sh $(BUILD)
 
 # Every test: the normal build (with the OpenGL tests on Mesa's software
-# renderer), then the sanitizer build, then the fuzzers for a bounded time.
-test: test-fast test-asan fuzz
+# renderer), then the sanitizer builds, then the fuzzers for a bounded time.
+test: test-fast test-asan test-tsan fuzz
 
 test-fast: build
 	bash scripts/run-tests.sh $(BUILD)
@@ -38,6 +39,23 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE gl
 
+# ThreadSanitizer on the folders whose code shares data between threads:
+# the audio thread, the web fetches, the watchdog and the frame driver that
+# hands work to them. Only their test programs are built, to keep it short.
+# Races are what it looks for: death tests end the process on purpose with
+# threads still running, which it would otherwise report as leaks.
+TSAN_TESTS = test_audio test_app test_commands test_platform test_runtime
+
+$(TSAN_BUILD)/CMakeCache.txt:
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DVANU_TSAN=ON -DVANU_BENCH=OFF
+
+test-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS)
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 report_thread_leaks=0" \
+	  ctest --output-on-failure -j $(JOBS) -L '^(audio|app|commands|platform|runtime)$$'
+
 fuzz: test-asan
 	bash scripts/run-fuzzers.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
 
@@ -45,4 +63,4 @@ bench: build
 	bash scripts/run-bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

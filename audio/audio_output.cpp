@@ -1,6 +1,7 @@
 #include "audio/audio_output.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <chrono>
 #include <cstring>
@@ -38,9 +39,15 @@ TRingRegions RingRegions(int32_t offset, int32_t bytes) {
   return TRingRegions{offset, first, bytes - first};
 }
 
+// The ring's samples are shared with the device callback, which reads the
+// very samples a pass writes when it falls behind (it then plays whatever
+// the ring holds, as a looping buffer does). Each sample is therefore one
+// relaxed atomic access, read and written whole; on the processors we run
+// on that is a plain 16-bit move.
 void ConvertTo16(const int32_t* mix, int16_t* out, int32_t frames) {
   for (int32_t i = 0; i < 2 * frames; ++i) {
-    out[i] = int16_t(std::clamp(mix[i] / 256, -32768, 32767));
+    const auto sample = int16_t(std::clamp(mix[i] / 256, -32768, 32767));
+    std::atomic_ref<int16_t>(out[i]).store(sample, std::memory_order_relaxed);
   }
 }
 
@@ -70,14 +77,13 @@ int32_t RefillPass(int32_t playCursor) {
 }
 
 void PlayFromRing(uint8_t* stream, int32_t bytes) {
-  const uint8_t* ring = reinterpret_cast<const uint8_t*>(AudioOutput.Ring);
   int32_t cursor = AudioOutput.PlayCursor.load(std::memory_order_relaxed);
-  while (bytes > 0) {
-    const int32_t run = std::min(bytes, OutputRingBytes - cursor);
-    std::memcpy(stream, ring + cursor, size_t(run));
-    stream += run;
-    bytes -= run;
-    cursor = (cursor + run) % OutputRingBytes;
+  // Sample by sample, each read whole (see ConvertTo16).
+  for (int32_t i = 0; i + 1 < bytes; i += 2) {
+    const int16_t sample = std::atomic_ref<int16_t>(AudioOutput.Ring[cursor / 2]).load(std::memory_order_relaxed);
+    std::memcpy(stream + i, &sample, 2);
+    cursor += 2;
+    if (cursor == OutputRingBytes) cursor = 0;
   }
   // Release: the refill pass that reads this cursor overwrites only bytes
   // this copy has finished with.

@@ -118,11 +118,11 @@ void TPlaySound::Execute() {
 
 void TAudioMixer::DeclareProperties(TJPropertyList& list) {
   TJComponent::DeclareProperties(list);
-  TSynthesizer& synth = Synthesizer;
+  TMixerSettings& synth = Synthesizer.Settings;
   AddGlobalProperty(list, "MasterVolume", &synth.MasterVolume, pkScalar).Default(1.0f);
   // Channels are numbered from 0, as TPlaySound's Channel counts them.
   for (int32_t i = 0; i < MixerChannelCount; ++i) {
-    TMixerChannel& c = synth.Channels[i];
+    TChannelSettings& c = synth.Channels[i];
     AddGlobalProperty(list, NumberedName("Channel", i, "Active"), &c.Active, pkBoolean);
     AddGlobalProperty(list, NumberedName("Channel", i, "Volume"), &c.Volume, pkScalar);
     AddGlobalProperty(list, NumberedName("Channel", i, "DelayEnabled"), &c.DelayEnabled, pkBoolean);

@@ -65,11 +65,11 @@ class TPlaySound : public TCommand {
 };
 
 // The engine's mixer settings as properties: each property reads and writes
-// a field of the synthesiser directly, so creating one writes its only
-// non-zero default (MasterVolume 1) into the engine, loading writes what the
-// project holds, and a change at run time reaches the audio thread at its
-// next control tick or render. Settings a project does not hold keep the
-// engine's start-up values. The component itself holds nothing.
+// a field of the synthesiser's Settings directly, so creating one writes its
+// only non-zero default (MasterVolume 1) into the engine, loading writes what
+// the project holds, and a change at run time reaches the audio thread at the
+// frame's FlushNotes. Settings a project does not hold keep the engine's
+// start-up values. The component itself holds nothing.
 class TAudioMixer : public TJComponent {
  public:
   void DeclareProperties(TJPropertyList& list) override;

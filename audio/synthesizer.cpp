@@ -21,11 +21,13 @@ void TSynthesizer::Reset() {
     Channels[i] = TMixerChannel{};
     Channels[i].EchoRing = EchoRings[i];
   }
+  Settings = TMixerSettings{};
   for (int32_t i = 0; i < 2; ++i) {
-    Channels[i].Active = 1;
-    Channels[i].Volume = 0.5f;
-    Channels[i].DelayTime = 0.1f;
+    Channels[i].Active = Settings.Channels[i].Active = 1;
+    Channels[i].Volume = Settings.Channels[i].Volume = 0.5f;
+    Channels[i].DelayTime = Settings.Channels[i].DelayTime = 0.1f;
   }
+  HandedOver = Settings;
   std::fill(std::begin(GlobalLfos), std::end(GlobalLfos), TLfo{});
   std::fill(std::begin(VoicePool), std::end(VoicePool), TVoice{});
   PendingNotes.clear();
@@ -118,6 +120,31 @@ void TickVoices(TMixerChannel& channel) {
   }
 }
 
+// The hand-over of the mixer settings: on the main thread, with AudioLock
+// held, the audio thread's copy (which MixAudio reads under the same lock)
+// becomes what the game set. Reset aside, only here are those fields written.
+void HandOverSettings() {
+  TSynthesizer& synth = Synthesizer;
+  synth.HandedOver = synth.Settings;
+  synth.MasterVolume = synth.Settings.MasterVolume;
+  for (int32_t i = 0; i < MixerChannelCount; ++i) {
+    const TChannelSettings& set = synth.Settings.Channels[i];
+    TMixerChannel& channel = synth.Channels[i];
+    channel.Active = set.Active;
+    channel.Volume = set.Volume;
+    channel.DelayEnabled = set.DelayEnabled;
+    channel.DelayTime = set.DelayTime;
+  }
+  // The parameters only: the LFOs run on from where they are.
+  for (int32_t k = 0; k < 2; ++k) {
+    TLfo& lfo = synth.GlobalLfos[k];
+    const float value = lfo.Value, phase = lfo.Phase;
+    lfo = synth.Settings.GlobalLfos[k];
+    lfo.Value = value;
+    lfo.Phase = phase;
+  }
+}
+
 }  // namespace
 
 void EmitNote(const TVoice* sound, int32_t channel, float noteNumber, float length, float volume) {
@@ -126,8 +153,11 @@ void EmitNote(const TVoice* sound, int32_t channel, float noteNumber, float leng
 }
 
 void FlushNotes() {
-  if (Synthesizer.PendingNotes.empty()) return;
+  const bool changed = !(Synthesizer.Settings == Synthesizer.HandedOver);
+  if (Synthesizer.PendingNotes.empty() && !changed) return;
   std::lock_guard<std::mutex> lock(Synthesizer.AudioLock);
+  // First, so that a note sounds on a channel the same frame switched on.
+  if (changed) HandOverSettings();
   for (const TNoteEmitEntry& entry : Synthesizer.PendingNotes) StartNote(entry);
   Synthesizer.PendingNotes.clear();
 }

@@ -4,11 +4,12 @@
 //
 // Threads: EmitNote and FlushNotes run on the main thread; MixAudio (which
 // runs the control tick) on the audio thread with AudioLock held. FlushNotes
-// is the only other holder of AudioLock. The mixer settings (MasterVolume and
-// each channel's Active, Volume, DelayEnabled, DelayTime, the global LFOs'
-// parameters) are plain 32-bit-or-smaller fields that the mixer component
-// writes directly, without the lock; the audio thread reads each whole at its
-// next control tick or render.
+// is the only other holder of AudioLock. The mixer settings have two copies:
+// Settings, which the mixer component writes on the main thread, and the
+// fields of the same names in the synthesiser (MasterVolume, each channel's
+// Active, Volume, DelayEnabled, DelayTime, the global LFOs' parameters),
+// which the audio thread reads. FlushNotes hands the first to the second
+// under AudioLock when they changed.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,27 @@ struct TNoteEmitEntry {
   int32_t Channel = 0;               // mixer channel 0..15
 };
 
+// A channel's settings as the game sets them.
+struct TChannelSettings {
+  uint8_t Active = 0;        // boolean
+  float Volume = 0;          // 0..1
+  uint8_t DelayEnabled = 0;  // boolean
+  float DelayTime = 0;       // 0..1, fraction of the 2 s echo ring
+  bool operator==(const TChannelSettings&) const = default;
+};
+
+// The mixer's settings as the game sets them: the mixer component's
+// properties write here, on the main thread only.
+struct TMixerSettings {
+  float MasterVolume = 1.0f;  // 0..1
+  TChannelSettings Channels[MixerChannelCount];
+  TLfo GlobalLfos[2];  // their parameters; Value and Phase stay 0
+  bool operator==(const TMixerSettings&) const = default;
+};
+
 struct TSynthesizer {
+  TMixerSettings Settings;     // main thread: what the game set
+  TMixerSettings HandedOver;   // main thread: what the audio thread was last given
   float MasterVolume = 1.0f;    // 0..1
   int32_t MasterVolumeInt = 0;  // 0..63, set at each control tick
   TMixerChannel Channels[MixerChannelCount];
@@ -60,7 +81,8 @@ struct TSynthesizer {
   // Back to the start-up state: every voice free and unlinked, no pending
   // notes, rings zeroed, channels 0 and 1 active at volume 0.5 with a delay
   // time of 0.1, every other channel setting zero, master volume 1, global
-  // LFOs zero. Only while no audio thread runs (tests, program start).
+  // LFOs zero, in both copies of the settings. Only while no audio thread
+  // runs (tests, program start).
   void Reset();
 };
 
@@ -71,9 +93,11 @@ extern TSynthesizer Synthesizer;
 // note) on `channel`. Takes no lock. A null sound is ignored.
 void EmitNote(const TVoice* sound, int32_t channel, float noteNumber, float length, float volume);
 
-// Starts every queued note, in the order emitted, under AudioLock; returns at
-// once when none is queued. A note whose channel is outside 0..15 or not
-// active, or for which no voice is free, is dropped without a message.
+// Under AudioLock: hands the mixer settings to the audio thread when the
+// game changed them since the last call, then starts every queued note, in
+// the order emitted; returns at once when there is neither. A note whose
+// channel is outside 0..15 or not active, or for which no voice is free, is
+// dropped without a message.
 void FlushNotes();
 
 // Call before a sound's parameter block or its sample bytes go away (the

@@ -47,6 +47,7 @@ struct TLfo {
   float Speed = 0;       // P rate factor
   float Value = 0;       // R the output
   float Phase = 0;       // R seconds (sine, square) or fraction of a step (random)
+  bool operator==(const TLfo&) const = default;
 };
 
 // Source 0, 1: envelopes; 2, 3: voice LFOs; 4, 5: global LFOs; others read 0.

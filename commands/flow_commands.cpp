@@ -1,6 +1,7 @@
 #include "commands/flow_commands.h"
 
 #include "expr/machine.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -12,6 +13,8 @@ void TRepeat::DeclareProperties(TJPropertyList& list) {
   AddProperty(list, "PassNumber", OffsetOf(&PassNumber), pkInteger).SetNotStored();
 }
 
+// A loop with no end (WhileCode always true, a Count of 2^31 - 1) is what
+// the interrupt flag is for: each pass tests it.
 void TRepeat::Execute() {
   PassNumber = 0;
   if (WhileCode->Count > 0) {
@@ -20,11 +23,13 @@ void TRepeat::Execute() {
       if (!ExpressionResultIsTrue()) return;
       ExecuteAll(OnPass);
       ++PassNumber;
+      if (InterruptRequested()) AnswerInterrupt(this);
     }
   }
   for (int32_t i = 0, passes = Count; i < passes; ++i) {
     ExecuteAll(OnPass);
     ++PassNumber;
+    if (InterruptRequested()) AnswerInterrupt(this);
   }
 }
 

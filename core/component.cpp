@@ -157,14 +157,20 @@ namespace {
 // overflow the stack, so past this nesting the game ends instead.
 constexpr int32_t MaxListRunDepth = 2048;
 int32_t ListRunDepth = 0;
+const TJComponent* RunningElement = nullptr;
 
+// Also brings back the outer list's element when the inner list ends.
 struct TListRun {
+  const TJComponent* OuterElement = RunningElement;
   TListRun() {
     if (++ListRunDepth > MaxListRunDepth)
       FatalError("command lists start each other without end (more than " +
                  std::to_string(MaxListRunDepth) + " nested)");
   }
-  ~TListRun() { --ListRunDepth; }
+  ~TListRun() {
+    --ListRunDepth;
+    RunningElement = OuterElement;
+  }
 };
 
 }  // namespace
@@ -175,6 +181,7 @@ void ExecuteAll(TJComponentList* list) {
   TListRun run;
   for (int32_t i = 0, n = list->Count; i < n && i < list->Count; ++i) {
     TJComponent* c = list->Items[i];
+    RunningElement = c;
     if (c->Info->IsCommand)
       static_cast<TCommand*>(c)->Execute();
     else
@@ -184,8 +191,13 @@ void ExecuteAll(TJComponentList* list) {
 
 void UpdateAll(TJComponentList* list) {
   TListRun run;
-  for (int32_t i = 0, n = list->Count; i < n && i < list->Count; ++i) list->Items[i]->Update();
+  for (int32_t i = 0, n = list->Count; i < n && i < list->Count; ++i) {
+    RunningElement = list->Items[i];
+    list->Items[i]->Update();
+  }
 }
+
+const TJComponent* RunningListElement() { return RunningElement; }
 
 // Cloning -----------------------------------------------------------------
 

@@ -99,5 +99,9 @@ void RemoveComponent(TJComponentList* list, TJComponent* c);
 // appended while the list runs are not visited in this pass.
 void ExecuteAll(TJComponentList* list);
 void UpdateAll(TJComponentList* list);
+// The element that the innermost running ExecuteAll or UpdateAll is at; null
+// outside every list. Code has no owner of its own, so this is what names
+// the code that was running when a stuck game is stopped.
+const TJComponent* RunningListElement();
 
 }  // namespace vanu

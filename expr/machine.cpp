@@ -6,6 +6,7 @@
 #include "expr/builtins.h"
 #include "expr/compile.h"
 #include "expr/variables.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -81,6 +82,12 @@ const TCell& CellOf(const void* p) { return *static_cast<const TCell*>(p); }
 #if defined(__GNUC__) && !defined(VANU_SWITCH_DISPATCH)
 #define VANU_THREADED_DISPATCH
 #endif
+// Only a jump back can make a loop, so only those test the interrupt flag:
+// one compare and, going back, one relaxed load. Code has no component of
+// its own; the list element that runs it names it.
+#define VANU_JUMP_CHECK(target)                                          \
+  if (first + (target) <= s && InterruptRequested()) [[unlikely]]        \
+    AnswerInterrupt(RunningListElement())
 void ExecuteCompiledCode(const TCompiledCode& code) {
   TCell* const stack = ExpressionMachine.ValueStack;
   const TStep* const first = code.Steps.data();
@@ -97,6 +104,7 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
 #define VANU_NEXT() goto* labels[(++s)->Op]
 #define VANU_JUMP(target) \
   {                       \
+    VANU_JUMP_CHECK(target); \
     s = first + (target); \
     goto* labels[s->Op];  \
   }
@@ -110,6 +118,7 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
   }
 #define VANU_JUMP(target) \
   {                       \
+    VANU_JUMP_CHECK(target); \
     s = first + (target); \
     continue;             \
   }
@@ -235,6 +244,7 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
 #undef VANU_STEP
 #undef VANU_NEXT
 #undef VANU_JUMP
+#undef VANU_JUMP_CHECK
 }
 
 void ExecuteCode(TJComponentList* code) {

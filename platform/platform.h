@@ -102,11 +102,18 @@ using TFrameCallback = bool (*)(void* userData);
 
 // Handles every pending event before each frame: whenever the queue is empty
 // it calls frame(userData), then polls the joysticks; it returns after a pass
-// whose callback returned false, or when the quit event is taken (window
+// whose callback returned false, when the quit event is taken (window
 // closed, or Escape released while *escapeQuits is non-zero; it is read at
-// each release, so the game may change it while running; null never quits).
+// each release, so the game may change it while running; null never quits),
+// or when SIGINT or SIGTERM came (platform/watchdog.h).
 // Key, mouse-button and mouse-move events feed platform/input.h.
 void RunMessageLoop(TFrameCallback frame, void* userData, const uint8_t* escapeQuits);
+
+// Whether the window was closed (a quit event waits) while the message loop
+// was not reading events: moves the window system's events into the queue
+// and looks, taking none of them. Main thread; false before the window
+// system is open.
+bool QuitEventWaiting();
 
 // ---- Mouse ----------------------------------------------------------------
 

@@ -18,6 +18,9 @@ using namespace vanu;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
+  // First: the platform reads "-f" and "-s" anywhere in an argument, and
+  // "--max-frame-seconds" holds both.
+  TakeWatchdogArguments(args);
   THeadlessRun headless;
   const bool capture = TakeHeadlessArguments(args, headless);
   if (TakeUsageArguments(args)) return 0;

@@ -5,7 +5,7 @@
 namespace vanu {
 
 const char* const PlayerUsage =
-    "usage: vanu [GAME.dat] [-f | -w] [-s]\n"
+    "usage: vanu [GAME.dat] [-f | -w] [-s] [--max-frame-seconds N]\n"
     "       vanu GAME.dat --capture=DIR [--frames=N] [--fps=F] [--save=A,B,...] [--wav=FILE]\n"
     "\n"
     "Plays a project block: the file named, else one appended to this program, else\n"
@@ -19,12 +19,20 @@ const char* const PlayerUsage =
     "  --fps=F       virtual frames per second (default 60)\n"
     "  --save=A,B    frames to write, from 0 (default: the last)\n"
     "  --wav=FILE    also write the sound of the run as a WAV file\n"
+    "  --max-frame-seconds N\n"
+    "                stop a game whose frame runs longer than N seconds (a loop\n"
+    "                that never ends), naming what ran; default 10, 0 never\n"
     "  --help        this text\n"
     "  --version     the player's version\n"
     "\n"
-    "Escape ends a game that allows it; closing the window always does.\n"
-    "F12 writes a screenshot beside the project (GAME-001.png, GAME-002.png, ...);\n"
-    "Alt+Enter switches between the window and full screen; the window can be resized.\n";
+    "Escape ends a game that allows it; closing the window, Ctrl-C and SIGTERM
+"
+    "always do, also while the game is stuck in a loop.
+"
+    "F12 writes a screenshot beside the project (GAME-001.png, GAME-002.png, ...);
+"
+    "Alt+Enter switches between the window and full screen; the window can be resized.
+";
 
 namespace {
 

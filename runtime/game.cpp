@@ -9,6 +9,7 @@
 #include "core/fatal.h"
 #include "models/live_models.h"
 #include "platform/gl.h"
+#include "platform/watchdog.h"
 #include "render/draw_models.h"
 #include "render/drawing.h"
 #include "render/render_state.h"
@@ -18,8 +19,10 @@ namespace vanu {
 static bool FrameCallback(void* app) { return FrameStep(*static_cast<TJApplication*>(app)); }
 
 void RunGame(TJApplication& app) {
+  StartWatchdog();
   StartGame(app);
   RunMessageLoop(&FrameCallback, &app, &app.EscapeQuits);
+  StopWatchdog();
 }
 
 void StartGame(TJApplication& app) {
@@ -80,6 +83,7 @@ void AdvanceClock(TJApplication& app) {
 }
 
 bool FrameStep(TJApplication& app) {
+  FrameBegins();
   const bool paced = app.FramePacing != 1;
   if (paced) app.NextFrameTime = GetTime() + 1.0f / static_cast<float>(app.TargetFrameRate);
   AdvanceClock(app);
@@ -107,6 +111,7 @@ void UpdateStep(TJApplication& app) {
 
 void RenderStep(TJApplication& app) {
   for (int32_t pass = 0; pass < app.PassCount; ++pass) {
+    if (InterruptRequested()) AnswerInterrupt(&app);  // PassCount may be 2^31 - 1
     app.PassIndex = pass;
     ExecuteAll(app.OnPassStart);
     // A pass that starts inside a render target draws on into it, at the
@@ -149,6 +154,7 @@ void EndModels(TJApplication& app) {
 
 void ClosePlatform(TJApplication& app) {
   app.Terminate = true;
+  StopWatchdog();
   // Fetches still under way end here, so none is left running while the
   // component tree is destroyed; also when the window never opened, since
   // lists may run without it.

@@ -13,7 +13,7 @@
 namespace vanu {
 
 // StartGame, then the message loop with FrameStep until the window closes
-// or Terminate is set.
+// or Terminate is set, all under the watchdog (platform/watchdog.h).
 void RunGame(TJApplication& app);
 // Everything before the first frame: the live models (when not yet begun),
 // StartUp, the content update, OnBegin.
@@ -23,7 +23,7 @@ void StartGame(TJApplication& app);
 // was given, starts the audio output.
 void StartUp(TJApplication& app);
 // One frame: clock, mouse, update, render, frame rate, pacing. Returns false
-// once Terminate is set.
+// once Terminate is set. The watchdog's frame limit counts from its start.
 bool FrameStep(TJApplication& app);
 // The game clock to the platform's time: the application's Time and
 // DeltaTime for the frame about to run.
@@ -38,7 +38,7 @@ void UpdateStep(TJApplication& app);
 // material, the models, the application's and the state's render lists,
 // back to the default material), then one flush and buffer swap.
 void RenderStep(TJApplication& app);
-// Sets Terminate and ends the web fetches in flight; the first call also
+// Sets Terminate, stops the watchdog and ends the web fetches in flight; the first call also
 // shuts the platform (window and context) down and stops the audio output.
 void ClosePlatform(TJApplication& app);
 // Sets Terminate and ends the live models (no OnRemove list runs) and the

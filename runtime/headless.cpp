@@ -11,6 +11,7 @@
 #include "audio/wav_file.h"
 #include "core/fatal.h"
 #include "platform/gif_file.h"
+#include "platform/watchdog.h"
 #include "runtime/game.h"
 
 namespace vanu {
@@ -122,8 +123,10 @@ std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run
   UseVirtualAudioOutput(true);
   ResetAudioOutput();
   SetBeforeSwapHook(&SaveChosenFrame, &capture);
+  StartWatchdog();
   StartGame(*app);
   if (run.Frames > 0) RunMessageLoop(&HeadlessFrame, &capture, &app->EscapeQuits);
+  StopWatchdog();
   SetBeforeSwapHook(nullptr, nullptr);
   UseVirtualAudioOutput(false);
   UseVirtualClock(false);
@@ -202,6 +205,29 @@ bool TakeOption(const std::string& arg, THeadlessRun& run, TOptionsSeen& seen) {
 }
 
 }  // namespace
+
+void TakeWatchdogArguments(std::vector<std::string>& args) {
+  const std::string name = "--max-frame-seconds";
+  for (size_t i = 1; i < args.size();) {
+    std::string value;
+    size_t taken = 1;
+    if (args[i] == name) {
+      if (i + 1 == args.size()) BadOption(name, "a number of seconds from 0");
+      value = args[i + 1];
+      taken = 2;
+    } else if (args[i].rfind(name + "=", 0) == 0) {
+      value = args[i].substr(name.size() + 1);
+    } else {
+      ++i;
+      continue;
+    }
+    double seconds = 0;
+    if (!ParseNumber(value, seconds) || !(seconds >= 0) || !std::isfinite(seconds))
+      BadOption(name + " " + value, "a number of seconds from 0");
+    SetMaxFrameSeconds(seconds);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
+  }
+}
 
 bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run) {
   TOptionsSeen seen;

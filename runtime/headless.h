@@ -24,8 +24,8 @@ struct THeadlessRun {
   std::function<void(int32_t framesRun)> Progress;
 };
 
-// Runs app as the player would (start-up, content, OnBegin, frames) in a
-// hidden window on the platform's headless terms (off-screen, never full
+// Runs app as the player would (start-up, content, OnBegin, frames, under
+// the watchdog) in a hidden window on the platform's headless terms (off-screen, never full
 // screen, the options dialog accepted as it is), on the virtual clock
 // advanced by one step before each frame, for run.Frames frames or until
 // Terminate.
@@ -54,5 +54,10 @@ std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
 // Returns whether --capture was given. A malformed value, or a frame to save
 // that the run never reaches: FatalError naming the option.
 bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run);
+
+// Takes "--max-frame-seconds N" (or "=N") out of args and sets the longest a
+// frame may run before the game is stopped (platform/watchdog.h); 0 turns
+// the limit off. A value that is not a number from 0: FatalError.
+void TakeWatchdogArguments(std::vector<std::string>& args);
 
 }  // namespace vanu

@@ -520,7 +520,7 @@ constexpr TPropertyNote Properties[] = {
     {"Shader", "FragmentSource", "GLSL source of the fragment shader; none means no fragment shader"},
     {"Shader", "Uniforms", "the shader's uniform variables"},
     {"Shader", "SetUniformsOnEachUse", "set the uniforms each time the shader is made current, not once per frame"},
-    {"ShaderVariable", "Name", "the uniform's name in the GLSL source"},
+    {"ShaderVariable", "UniformName", "the name of the `uniform float` in the GLSL source"},
     {"ShaderVariable", "Value", "the value, used while `ValueRef` is none"},
     {"ShaderVariable", "ValueRef", "a float property whose current value is used instead of `Value`"},
     {"RenderTarget", "WidthShift", "with `FixedWidth` 0: the viewport's width halved this many times"},

@@ -133,11 +133,12 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
   const std::string& dir = line.Options.at("-o");
   std::vector<std::string> args = {"vanu-tool", "--capture=" + dir};
-  for (const char* option : {"--frames", "--fps", "--save", "--wav", "--gif"}) {
+  for (const char* option : {"--frames", "--fps", "--save", "--wav", "--gif", "--max-frame-seconds"}) {
     auto value = line.Options.find(option);
     if (value != line.Options.end()) args.push_back(std::string(option) + "=" + value->second);
   }
   THeadlessRun run;
+  TakeWatchdogArguments(args);
   TakeHeadlessArguments(args, run);
   if (run.WavPath.empty()) run.WavPath = (std::filesystem::path(dir) / "sound.wav").string();
   const int32_t frames = run.Frames;
@@ -203,7 +204,8 @@ const TToolCommand ToolCommands[] = {
      "beside vanu-tool unless --player names another.\n",
      {"-o", "--player"}, {"-o"}, &Pack},
     {"capture", "run a project headless and save chosen frames as PNG and the sound as WAV",
-     "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE] [--gif FILE] -o DIR\n"
+     "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE]\n"
+     "                         [--gif FILE] [--max-frame-seconds S] -o DIR\n"
      "Runs the game without a screen on a virtual clock for N frames at F frames\n"
      "per second (default 60) and writes the frames listed by --save (numbered\n"
      "from 0; default the last) as DIR/frame_NNNNN.png. The sound of the run,\n"
@@ -212,8 +214,11 @@ const TToolCommand ToolCommands[] = {
      "DIR/sound.wav. --gif writes the run as an animated GIF too: about 20\n"
      "frames a second, scaled down by a whole factor to fit 640 x 480, each\n"
      "frame with its own 256 colours. The same project and options always give\n"
-     "the same pictures and the same sound.\n",
-     {"-o", "--frames", "--fps", "--save", "--wav", "--gif"}, {"-o", "--frames"}, &Capture},
+     "the same pictures and the same sound. A frame that runs longer than S\n"
+     "seconds of real time (default 10; 0: no limit) stops the run with a\n"
+     "message naming the code that was running.\n",
+     {"-o", "--frames", "--fps", "--save", "--wav", "--gif", "--max-frame-seconds"}, {"-o", "--frames"},
+     &Capture},
     {"bitmap", "produce a project's bitmap headless and write it as PNG",
      "usage: vanu-tool bitmap GAME.dat NAME -o NAME.png\n"
      "       vanu-tool bitmap GAME.dat --all -o DIR\n"

@@ -2,6 +2,7 @@
 
 #include "core/fatal.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -15,7 +16,10 @@ void ShowBox(const char* text) {
   if (!CanShowBox()) return;
   // A full-screen window would hide the box; leave the game's display mode first.
   if (Sdl.Window && Sdl.IsFullscreen) SDL_SetWindowFullscreen(Sdl.Window, 0);
+  // The box waits for the player as long as it takes: no frame limit meanwhile.
+  const bool watching = StopWatchdog();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "VANU Error", text, Sdl.Window);
+  if (watching) StartWatchdog();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/sdl/codes.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -66,7 +67,8 @@ void HandleEvent(const SDL_Event& event, TLoopState& loop) {
 void RunMessageLoop(TFrameCallback frame, void* userData, const uint8_t* escapeQuits) {
   TLoopState loop;
   loop.EscapeQuits = escapeQuits;
-  while (!loop.QuitPosted) {
+  // A quit signal ends the game as closing the window does.
+  while (!loop.QuitPosted && QuitSignal() == 0) {
     SDL_Event event;
     if (SDL_PollEvent(&event)) {
       HandleEvent(event, loop);
@@ -76,6 +78,13 @@ void RunMessageLoop(TFrameCallback frame, void* userData, const uint8_t* escapeQ
     PollSdlJoysticks();
     if (!goOn) return;
   }
+}
+
+bool QuitEventWaiting() {
+  if (!Sdl.VideoStarted) return false;
+  SDL_PumpEvents();
+  SDL_Event event;
+  return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
 void GetMousePoint(int32_t& x, int32_t& y) {

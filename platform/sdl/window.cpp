@@ -5,6 +5,7 @@
 #include "core/fatal.h"
 #include "platform/gl.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -124,6 +125,10 @@ std::string WithSdlReason(const char* text) {
 void EnableHeadless() { Sdl.Headless = true; }
 
 void PlatformInit() {
+  // SDL's own handlers would turn the signals into a quit event, which a
+  // frame stuck in a loop never reads; ours reach the watchdog too.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  InstallQuitSignalHandlers();
   StartClock();
   ResetInput();
   StartVideo();

@@ -302,15 +302,16 @@ TEST_F(SoundComponentsTest, ReplacedSampleIsCopiedAtTheNextPlay) {
   DestroyComponent(sound);
 }
 
-// Each mixer property is the engine global of the same name; channels are
-// numbered from 0 like TPlaySound's Channel.
+// Each mixer property is the field of the same name in the synthesiser's
+// Settings, the main thread's copy; channels are numbered from 0 like
+// TPlaySound's Channel.
 TEST_F(SoundComponentsTest, MixerPropertiesAreTheEngineGlobals) {
   auto* mixer = Create<TAudioMixer>(91);
   const TJPropertyList& props = GetProperties(mixer);
   ASSERT_EQ(props.Count, 74);
-  EXPECT_EQ(props.Get(1)->Global, &Synthesizer.MasterVolume);
+  EXPECT_EQ(props.Get(1)->Global, &Synthesizer.Settings.MasterVolume);
   for (int32_t i = 0; i < MixerChannelCount; ++i) {
-    const TMixerChannel& channel = Synthesizer.Channels[i];
+    const TChannelSettings& channel = Synthesizer.Settings.Channels[i];
     const std::string prefix = "Channel" + std::to_string(i);
     const struct {
       std::string name;
@@ -326,7 +327,7 @@ TEST_F(SoundComponentsTest, MixerPropertiesAreTheEngineGlobals) {
     }
   }
   for (int32_t k = 0; k < 2; ++k) {
-    const TLfo& lfo = Synthesizer.GlobalLfos[k];
+    const TLfo& lfo = Synthesizer.Settings.GlobalLfos[k];
     const std::string prefix = "GlobalLfo" + std::to_string(k + 1);
     EXPECT_EQ(props.Get(66 + 4 * k)->Name, prefix + "Active");
     EXPECT_EQ(props.Get(66 + 4 * k)->Global, &lfo.Active);
@@ -348,19 +349,19 @@ TEST_F(SoundComponentsTest, LoadedMixerWritesOnlyWhatTheBlockHolds) {
   presence[mixer][15] = true;  // Channel3Volume
   const std::vector<uint8_t> block = WriteProjectBlock(mixer, &presence);
   DestroyComponent(mixer);
-  EXPECT_EQ(Synthesizer.Channels[3].Active, 255) << "the settings outlive the component";
+  EXPECT_EQ(Synthesizer.Settings.Channels[3].Active, 255) << "the settings outlive the component";
 
   Synthesizer.Reset();
-  Synthesizer.MasterVolume = 0.2f;
-  Synthesizer.Channels[7].Active = 1;
+  Synthesizer.Settings.MasterVolume = 0.2f;
+  Synthesizer.Settings.Channels[7].Active = 1;
   std::string error;
   TJComponent* loaded = ReadProjectBlock(block.data(), block.size(), error);
   ASSERT_NE(loaded, nullptr) << error;
-  EXPECT_EQ(Synthesizer.MasterVolume, 1.0f);
-  EXPECT_EQ(Synthesizer.Channels[3].Active, 255);
-  EXPECT_EQ(Synthesizer.Channels[3].Volume, 153.0f / 255.0f);  // a scalar travels as a byte
-  EXPECT_EQ(Synthesizer.Channels[7].Active, 1);
-  EXPECT_EQ(Synthesizer.Channels[0].Volume, 0.5f);
+  EXPECT_EQ(Synthesizer.Settings.MasterVolume, 1.0f);
+  EXPECT_EQ(Synthesizer.Settings.Channels[3].Active, 255);
+  EXPECT_EQ(Synthesizer.Settings.Channels[3].Volume, 153.0f / 255.0f);  // a scalar travels as a byte
+  EXPECT_EQ(Synthesizer.Settings.Channels[7].Active, 1);
+  EXPECT_EQ(Synthesizer.Settings.Channels[0].Volume, 0.5f);
   DestroyComponent(loaded);
 }
 

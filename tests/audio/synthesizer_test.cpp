@@ -64,6 +64,38 @@ TEST_F(SynthesizerTest, NotesThatCannotSoundTakeNoVoice) {
   EXPECT_EQ(Synthesizer.Channels[1].Voices, &Synthesizer.VoicePool[0]);
 }
 
+// The game's settings reach the audio thread's copy only at FlushNotes, all
+// at once, before the frame's notes start; the LFOs' running state stays.
+TEST_F(SynthesizerTest, SettingsReachTheAudioThreadAtFlushNotes) {
+  TMixerSettings& set = Synthesizer.Settings;
+  set.MasterVolume = 0.25f;
+  set.Channels[2] = TChannelSettings{255, 0.75f, 255, 0.5f};
+  set.GlobalLfos[1].Active = 255;
+  set.GlobalLfos[1].Speed = 3.0f;
+  Synthesizer.GlobalLfos[1].Phase = 0.125f;
+  EXPECT_EQ(Synthesizer.MasterVolume, 1.0f);
+  EXPECT_EQ(Synthesizer.Channels[2].Active, 0);
+
+  TVoice sound = DefaultSound();
+  EmitNote(&sound, 2, 69.0f, 0.0f, 1.0f);
+  FlushNotes();
+  EXPECT_EQ(Synthesizer.Channels[2].Voices, &Synthesizer.VoicePool[0]) << "the channel was on in time";
+  EXPECT_EQ(Synthesizer.MasterVolume, 0.25f);
+  const TMixerChannel& channel = Synthesizer.Channels[2];
+  EXPECT_EQ(channel.Active, 255);
+  EXPECT_EQ(channel.Volume, 0.75f);
+  EXPECT_EQ(channel.DelayEnabled, 255);
+  EXPECT_EQ(channel.DelayTime, 0.5f);
+  EXPECT_EQ(Synthesizer.GlobalLfos[1].Active, 255);
+  EXPECT_EQ(Synthesizer.GlobalLfos[1].Speed, 3.0f);
+  EXPECT_EQ(Synthesizer.GlobalLfos[1].Phase, 0.125f);
+
+  // Without notes, a change alone is handed over too.
+  set.Channels[2].Volume = 0.5f;
+  FlushNotes();
+  EXPECT_EQ(Synthesizer.Channels[2].Volume, 0.5f);
+}
+
 TEST_F(SynthesizerTest, NoteCopiesTheSoundAndAppliesItsOwnLengthAndVolume) {
   TVoice sound = DefaultSound();
   EmitNote(&sound, 0, 60.0f, 0.0f, 1.0f);  // length 0 keeps the sound's

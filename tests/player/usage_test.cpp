@@ -25,6 +25,11 @@ TEST(PlayerUsage, HelpVersionAndUnknownSwitches) {
       {"--version", 0, "vanu 0."},
       {"/nonexistent/game.dat -x", 1, "ignoring the unknown switch \"-x\""},
       {"/nonexistent/game.dat -x", 1, "could not read the project file \"/nonexistent/game.dat\""},
+      {"--help", 0, "--max-frame-seconds N"},
+      {"game.dat --max-frame-seconds -1", 1, "bad option --max-frame-seconds -1: expected a number of seconds from 0"},
+      {"game.dat --max-frame-seconds", 1, "bad option --max-frame-seconds: expected a number of seconds"},
+      // Taken out with its value, so the project file is the word after them.
+      {"--max-frame-seconds 2.5 /nonexistent/game.dat", 1, "could not read the project file \"/nonexistent/game.dat\""},
   };
   for (const Case& c : cases) {
     const vanu::test::TProcess run = RunPlayer(c.Arguments);

@@ -1,0 +1,178 @@
+// Games stuck in a loop that never ends, run as a user would run them: the
+// player and vanu-tool capture end them with one message naming what was
+// running, on the frame limit and on SIGINT.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using TClock = std::chrono::steady_clock;
+
+struct TRun {
+  int Status = -1;  // exit status; -1 when ended by a signal or still running
+  std::string Output;
+  double SecondsAfterSignal = 0;  // from the signal to the end
+};
+
+fs::path TempDir() {
+  fs::path dir = fs::temp_directory_path() / ("vanu-watchdog-test-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The environment without a display: a fatal error must not wait in a box.
+std::vector<char*> EnvironmentWithoutDisplay() {
+  std::vector<char*> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
+      env.push_back(*e);
+  env.push_back(nullptr);
+  return env;
+}
+
+// Whether the process has its own SIGINT handler yet (read from /proc).
+bool CatchesSigint(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("SigCgt:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1));
+  return false;
+}
+
+// Runs one of the built programs with its output in a file. With `signal`,
+// sends it once `ready` exists and the program catches SIGINT, half a second
+// later. A run still going after a minute is killed (Status stays -1).
+TRun RunProgram(const std::vector<std::string>& args, int signal = 0, const fs::path& ready = {}) {
+  const fs::path output = TempDir() / "output.txt";
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&files, 1, 2);
+  std::vector<char*> argv;
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> env = EnvironmentWithoutDisplay();
+  pid_t pid = 0;
+  TRun run;
+  if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), env.data()) != 0) return run;
+  posix_spawn_file_actions_destroy(&files);
+  const auto start = TClock::now();
+  auto signalled = start;
+  bool sent = false;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (TClock::now() - start > std::chrono::seconds(60)) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      break;
+    }
+    if (signal && !sent && fs::exists(ready) && CatchesSigint(pid)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      kill(pid, signal);
+      signalled = TClock::now();
+      sent = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  run.SecondsAfterSignal = std::chrono::duration<double>(TClock::now() - signalled).count();
+  if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
+  std::stringstream text;
+  text << std::ifstream(output).rdbuf();
+  run.Output = text.str();
+  return run;
+}
+
+const std::string Player = std::string(VANU_BINARY_DIR) + "/vanu";
+const std::string Tool = std::string(VANU_BINARY_DIR) + "/vanu-tool";
+
+// Builds the project text into a block with vanu-tool; returns its path.
+std::string BuildGame(const std::string& name, const std::string& text) {
+  const fs::path dir = TempDir();
+  const fs::path yaml = dir / (name + ".yaml"), block = dir / (name + ".dat");
+  std::ofstream(yaml) << text;
+  const TRun built = RunProgram({Tool, "build", yaml.string(), "-o", block.string()});
+  EXPECT_EQ(built.Status, 0) << built.Output;
+  return block.string();
+}
+
+// Each shape that never returns, and what the message names.
+struct TStuck {
+  const char* Name;
+  const char* Text;
+  const char* Names;
+};
+const TStuck StuckGames[] = {
+    {"while", "Application:\n  OnUpdate:\n    - Expression: {Code: \"App.Time = 0;\"}\n"
+              "    - Expression: {Code: \"while (1) { }\"}\n",
+     "App.OnUpdate[1] (Expression) did not return"},
+    {"repeat_while", "Application:\n  OnUpdate:\n    - Repeat: {WhileCode: \"1 < 2\"}\n",
+     "App.OnUpdate[0] (Repeat) did not return"},
+    {"repeat_count", "Application:\n  OnUpdate:\n    - Repeat:\n        Count: 2147483647\n"
+                     "        OnPass: [Expression: {Code: \"App.Time = 0;\"}]\n",
+     "App.OnUpdate[0] (Repeat) did not return"},
+    {"passes", "Application: {PassCount: 2147483647}\n", "Application did not return"},
+};
+
+TEST(Watchdog, EachStuckShapeEndsOnTheFrameLimitNamingWhatRan) {
+  const std::string limit = "its frame ran for more than 1 seconds";
+  for (const TStuck& stuck : StuckGames) {
+    SCOPED_TRACE(stuck.Name);
+    const std::string game = BuildGame(stuck.Name, stuck.Text);
+    const std::string dir = (TempDir() / "frames").string();
+    const TRun run = RunProgram({Player, game, "--capture=" + dir, "--frames=5", "--max-frame-seconds", "1"});
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find(std::string("VANU Error: ") + stuck.Names + ": " + limit), std::string::npos)
+        << run.Output;
+  }
+  // In a window (off-screen here), and through vanu-tool capture.
+  const std::string game = BuildGame("while", StuckGames[0].Text);
+  const std::vector<std::vector<std::string>> others = {
+      {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", Player, game, "--max-frame-seconds=1", "-s"},
+      {Tool, "capture", game, "--frames", "3", "-o", (TempDir() / "frames").string(), "--max-frame-seconds", "1"},
+  };
+  for (const auto& args : others) {
+    const TRun run = RunProgram(args);
+    EXPECT_EQ(run.Status, 1) << run.Output;
+    EXPECT_NE(run.Output.find(std::string(StuckGames[0].Names) + ": " + limit), std::string::npos) << run.Output;
+  }
+}
+
+// The signal comes once frame 0 is written: the first game is then stuck
+// (from its fourth frame on), the second one runs on.
+TEST(Watchdog, SigintEndsAStuckGameWithinASecondAndARunningOneNormally) {
+  const fs::path dir = TempDir() / "signalled";
+  const fs::path ready = dir / "frame_00000.png";
+  fs::remove_all(dir);
+  const std::string stuck = BuildGame("later", "Application:\n  OnUpdate:\n"
+                                               "    - Expression: {Code: \"if (App.Time > 0.05) { while (1) { } }\"}\n");
+  TRun run = RunProgram({Player, stuck, "--capture=" + dir.string(), "--frames=10", "--save=0,9",
+                         "--max-frame-seconds", "0"}, SIGINT, ready);
+  EXPECT_EQ(run.Status, 1) << run.Output;
+  EXPECT_NE(run.Output.find("App.OnUpdate[0] (Expression) did not return: stopped by SIGINT"), std::string::npos)
+      << run.Output;
+  EXPECT_LT(run.SecondsAfterSignal, 3.0);
+
+  fs::remove_all(dir);
+  const std::string running = BuildGame("running", "Application:\n  OnUpdate:\n    - Expression: {Code: \"App.Time = 0;\"}\n");
+  run = RunProgram({Player, running, "--capture=" + dir.string(), "--frames=100000000", "--save=0"}, SIGTERM, ready);
+  EXPECT_EQ(run.Status, 0) << run.Output;
+  EXPECT_EQ(run.Output.find("VANU Error"), std::string::npos) << run.Output;
+  EXPECT_LT(run.SecondsAfterSignal, 3.0);
+}
+
+}  // namespace
