@@ -25,14 +25,10 @@ const char* const PlayerUsage =
     "  --help        this text\n"
     "  --version     the player's version\n"
     "\n"
-    "Escape ends a game that allows it; closing the window, Ctrl-C and SIGTERM
-"
-    "always do, also while the game is stuck in a loop.
-"
-    "F12 writes a screenshot beside the project (GAME-001.png, GAME-002.png, ...);
-"
-    "Alt+Enter switches between the window and full screen; the window can be resized.
-";
+    "Escape ends a game that allows it; closing the window, Ctrl-C and SIGTERM\n"
+    "always do, also while the game is stuck in a loop.\n"
+    "F12 writes a screenshot beside the project (GAME-001.png, GAME-002.png, ...);\n"
+    "Alt+Enter switches between the window and full screen; the window can be resized.\n";
 
 namespace {
 
