@@ -75,6 +75,19 @@ float* PropertyRefElement(const TJPropertyRef& ref) {
   return static_cast<float*>(PropertyAddress(ref.Component, ref.Property, ref.Index));
 }
 
+bool ReadPropertyRefNumber(const TJPropertyRef& ref, float& number) {
+  const float* element = PropertyRefElement(ref);
+  if (!element) return false;
+  if (ref.Property->Kind == pkInteger) {
+    int32_t whole = 0;
+    std::memcpy(&whole, element, sizeof whole);
+    number = static_cast<float>(whole);
+  } else {
+    number = *element;
+  }
+  return true;
+}
+
 void GetProperty(TJComponent* c, const TJProperty* p, TJPropertyValue& value) {
   if (p->Kind >= PropertyKindCount) FatalError("GetProperty no handler");
   std::memcpy(value.Bytes, PropertyAddress(c, p), PropertyStorageSize(p->Kind));

@@ -76,6 +76,10 @@ void* PropertyAddress(TJComponent* c, const TJProperty* p, int32_t index = 0);
 // holds that element (a float, integer, vector, colour or rect); null for an
 // empty reference or one to any other kind, which a block may still carry.
 float* PropertyRefElement(const TJPropertyRef& ref);
+// The number a property reference names: a float element as it is, an
+// integer (a score, a pass index) as its value. False, leaving `number`
+// alone, where PropertyRefElement gives null.
+bool ReadPropertyRefNumber(const TJPropertyRef& ref, float& number);
 void GetProperty(TJComponent* c, const TJProperty* p, TJPropertyValue& value);
 // Stores the value and calls Change. Lists store nothing; an inline
 // component replaced by a different one is destroyed first.

@@ -24,14 +24,6 @@ namespace {
 constexpr float DefaultFontSpacing = -0.18f;
 constexpr float Pi = 3.14159265f;
 
-// The number element a property reference names, or null when it names
-// none (no property, a kind without number elements, an element past them).
-const float* NumberAddress(const TJPropertyRef& ref) {
-  if (!ref.Component || !ref.Property || ref.Index < 0) return nullptr;
-  if (ref.Index >= PropertyElementCount(ref.Property->Kind)) return nullptr;
-  return static_cast<const float*>(PropertyAddress(ref.Component, ref.Property, ref.Index));
-}
-
 // Appends characters of `text` after the first `length` of `out`, up to
 // MaxTextLength in all; returns the new length.
 int32_t Append(char* out, int32_t length, const char* text) {
@@ -56,9 +48,10 @@ int32_t AppendCells(char* out, TDefineArray& array) {
 // there is none (no source and an empty Text). A zero byte inside it ends it.
 bool ComposeText(const TRenderText& command, char* out) {
   int32_t length = 0;
-  if (const float* number = NumberAddress(command.NumberSource)) {
+  float number = 0;
+  if (ReadPropertyRefNumber(command.NumberSource, number)) {
     char digits[21];
-    FloatToIntText(digits, *number * command.NumberFactor);
+    FloatToIntText(digits, number * command.NumberFactor);
     length = Append(out, Append(out, 0, command.Text ? command.Text : ""), digits);
   } else if (auto* array = dynamic_cast<TDefineArray*>(command.ArraySource)) {
     length = AppendCells(out, *array);

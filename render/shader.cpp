@@ -61,15 +61,9 @@ void TShaderVariable::DeclareProperties(TJPropertyList& list) {
 }
 
 float TShaderVariable::CurrentValue() const {
-  const float* source = PropertyRefElement(ValueRef);
-  if (!source) return Value;
-  // An integer (a pass index, a score) reaches the shader as its value.
-  if (ValueRef.Property->Kind == pkInteger) {
-    int32_t whole = 0;
-    std::memcpy(&whole, source, sizeof whole);
-    return static_cast<float>(whole);
-  }
-  return *source;
+  float number = Value;
+  ReadPropertyRefNumber(ValueRef, number);
+  return number;
 }
 
 // ---- TShader ----------------------------------------------------------

@@ -270,6 +270,13 @@ TEST_F(TextTest, NumbersAreAppendedTruncatedTowardZero) {
     Draw();
     EXPECT_EQ(Composed(), c.expected);
   }
+  // An integer prints its value (a score kept in IntValue).
+  Text->Text = "Score ";
+  Text->NumberFactor = 1;
+  Text->NumberSource = RefTo(variable, "IntValue");
+  variable->IntValue = -42;
+  Draw();
+  EXPECT_EQ(Composed(), "Score -42");
   // A reference that names no number is no source: the text stands alone.
   Text->Text = "plain";
   Text->NumberSource = RefTo(Text, "Align");
