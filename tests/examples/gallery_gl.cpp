@@ -28,6 +28,8 @@ const TExample Gallery[] = {
     {"materials", 1},
     {"bitmaps", 1},
     {"collisions", 239},
+    {"particles", 119},
+    {"render_target", 119},
 };
 
 void PrintTo(const TExample& example, std::ostream* out) { *out << example.Name; }
