@@ -210,7 +210,8 @@ TEST_F(TextTest, SystemFontPicksGlyphsByPixelSize) {
     return double(static_cast<TJBitmap*>(font->Glyphs[list]->Items[code - 33])->TextureName);
   };
   const std::pair<float, int32_t> sizes[] = {{0, 0}, {16, 0}, {17, 1}, {32, 1}, {33, 2}, {1e9f, 2}, {NAN, 2}};
-  for (const auto& [pixels, list] : sizes) {
+  for (const auto& [size, list] : sizes) {
+    const float pixels = size;  // a lambda may not capture a structured binding (clang 14)
     const auto calls = CallsOf([&] { DrawChar(*font, 'A', pixels); });
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls[0], GLCall("glBindTexture", {GL_TEXTURE_2D, glyph(list, 'A')})) << pixels;
