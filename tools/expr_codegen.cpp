@@ -4,7 +4,9 @@
 #include <optional>
 #include <vector>
 
+#include "expr/builtins.h"
 #include "expr/variables.h"
+#include "tools/did_you_mean.h"
 #include "tools/expr_builtins.h"
 #include "tools/expr_constants.h"
 #include "tools/expr_emitter.h"
@@ -294,7 +296,13 @@ TCallee TGenerator::ResolveCall(const TExpr& call) const {
     return callee;
   }
   const TFunction* f = Names.FindFunction ? Names.FindFunction(name) : nullptr;
-  if (!f) Fail(call.Position, "unknown function '" + name + "'");
+  if (!f) {
+    std::vector<std::string> known = {"int", "float"};
+    for (int32_t id = 0; id < BuiltinFunctionCount; ++id) known.push_back(BuiltinFunctions[id].Name);
+    if (Names.FunctionNames)
+      for (const std::string& function : Names.FunctionNames()) known.push_back(function);
+    Fail(call.Position, "unknown function '" + name + "'" + DidYouMean(name, known));
+  }
   callee.Kind = TCallee::Library;
   callee.Function = f;
   callee.Signature.Parameters = f->ParameterTypes;

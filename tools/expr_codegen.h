@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/component.h"
 #include "tools/expr_syntax.h"
@@ -22,6 +23,8 @@ struct TCodeNames {
   std::function<TJComponent*(const std::string&)> FindComponent;
   // A library function; null when none has the name. May be empty.
   std::function<const TFunction*(const std::string&)> FindFunction;
+  // The library's function names, for suggestions. May be empty.
+  std::function<std::vector<std::string>()> FunctionNames;
 };
 
 // Appends the compiled statements of `program` to `code`, an empty code

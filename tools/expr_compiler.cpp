@@ -50,7 +50,8 @@ bool TCodeLibrary::AddSource(const std::string& source, int32_t& number, TCodeEr
 }
 
 bool TCodeLibrary::CheckSource(int32_t number, const TComponentLookup& components, TCodeError& error) {
-  const TCodeNames names{components, [this](const std::string& name) { return Find(name); }};
+  const TCodeNames names{components, [this](const std::string& name) { return Find(name); },
+                         [this] { return Names(); }};
   TJComponentList scratch;
   for (const auto& f : Sources[number].Functions) {
     bool checked = false;
@@ -74,10 +75,19 @@ const TFunction* TCodeLibrary::Find(const std::string& name) const {
   return found == Functions.end() ? nullptr : found->second;
 }
 
+std::vector<std::string> TCodeLibrary::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, function] : Functions) names.push_back(name);
+  return names;
+}
+
 bool CompileExpressionSource(const std::string& source, const TComponentLookup& components,
                              const TCodeLibrary* library, TJComponentList* code, TCodeError& error) {
-  TCodeNames names{components, {}};
-  if (library) names.FindFunction = [library](const std::string& name) { return library->Find(name); };
+  TCodeNames names{components, {}, {}};
+  if (library) {
+    names.FindFunction = [library](const std::string& name) { return library->Find(name); };
+    names.FunctionNames = [library] { return library->Names(); };
+  }
   try {
     const TProgram program = ParseStatements(source);
     try {

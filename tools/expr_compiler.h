@@ -31,6 +31,8 @@ class TCodeLibrary {
   bool CheckSource(int32_t number, const TComponentLookup& components, TCodeError& error);
   // The function of that name; null when none.
   const TFunction* Find(const std::string& name) const;
+  // Every function's name.
+  std::vector<std::string> Names() const;
   // Instructions the checks have generated so far, in all.
   int64_t CheckedLength() const { return Checked; }
 

@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "core/writer.h"
 #include "expr/library.h"
+#include "tools/did_you_mean.h"
 #include "tools/expr_compiler.h"
 #include "tools/property_path.h"
 #include "tools/reference_table.h"
@@ -195,7 +196,9 @@ TComponentNode TProjectBuilder::ClassOf(const YAML::Node& node) const {
   auto entry = node.begin();
   const YAML::Node key = entry->first;  // the iterator hands out a temporary pair
   const TJComponentInfo* info = key.IsScalar() ? GetInfoByName(key.Scalar().c_str()) : nullptr;
-  if (!info) Fail(key.Mark(), "unknown class " + Describe(key));
+  if (!info)
+    Fail(key.Mark(), "unknown class " + Describe(key) +
+                         (key.IsScalar() ? DidYouMean(key.Scalar(), RegisteredClassNames()) : ""));
   TComponentNode component{*info, entry->second};
   if (!component.Properties.IsMap() && !component.Properties.IsNull())
     Fail(component.Properties.Mark(), std::string("expected the properties of ") + info->Name + " as a map, got " +
@@ -269,7 +272,9 @@ void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties, const Y
       continue;
     }
     const TJProperty* p = FindProperty(c, name);
-    if (!p) Fail(key.Mark(), std::string(c->Info->Name) + " has no property " + Describe(key));
+    if (!p)
+      Fail(key.Mark(), std::string(c->Info->Name) + " has no property " + Describe(key) +
+                           DidYouMean(name, PropertyNames(c)));
     if (p->NotStored)
       Fail(key.Mark(), std::string(c->Info->Name) + "." + name + " is a run-time value; a project cannot set it");
     if (IsForeignTag(entry.second.Tag())) RefuseTag(c, name, entry.second);
@@ -440,7 +445,11 @@ void TProjectBuilder::CheckRefId(const TSite& site, const YAML::Node& node, int3
 
 const TNamed& TProjectBuilder::Lookup(const TSite& site, const YAML::Node& node, const std::string& name) const {
   auto named = Names.find(name);
-  if (named == Names.end()) Fail(node.Mark(), SiteName(site) + ": no component is named '" + name + "'");
+  if (named == Names.end()) {
+    std::vector<std::string> known;
+    for (const auto& [knownName, component] : Names) known.push_back(knownName);
+    Fail(node.Mark(), SiteName(site) + ": no component is named '" + name + "'" + DidYouMean(name, known));
+  }
   return named->second;
 }
 

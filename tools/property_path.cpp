@@ -1,6 +1,7 @@
 #include "tools/property_path.h"
 
 #include "core/registry.h"
+#include "tools/did_you_mean.h"
 #include "tools/text_values.h"
 
 namespace vanu {
@@ -8,7 +9,9 @@ namespace vanu {
 std::string ResolvePropertyPath(TJComponent* target, const std::string& targetName, const std::string& property,
                                 const std::string* element, TJPropertyRef& ref) {
   const TJProperty* p = FindProperty(target, property);
-  if (!p) return "'" + targetName + "' is a " + target->Info->Name + ", which has no property '" + property + "'";
+  if (!p)
+    return "'" + targetName + "' is a " + target->Info->Name + ", which has no property '" + property + "'" +
+           DidYouMean(property, PropertyNames(target));
   ref = TJPropertyRef{target, const_cast<TJProperty*>(p), 0};
   if (!element) return {};
   int32_t count = 0;

@@ -23,6 +23,11 @@ const TErrorCase ErrorCases[] = {
     {"AllKinds: [1]", "1:11", "expected the properties of AllKinds as a map, got a sequence"},
     {"AllKinds:\n  List:\n    - 5", "3:7", "expected a component"},
     {"AllKinds:\n  List: [Bogus: {}]", "2:10", "unknown class 'Bogus'"},
+    // Near misses name what was probably meant.
+    {"LogicalGrop: {}", "1:1", "unknown class 'LogicalGrop' (did you mean 'LogicalGroup'?)"},
+    {"logicalgroup: {}", "1:1", "unknown class 'logicalgroup' (did you mean 'LogicalGroup'?)"},
+    {"AllKinds:\n  Flaot: 1", "2:3", "AllKinds has no property 'Flaot' (did you mean 'Float'?)"},
+    {"AllKinds:\n  Name: Ship\n  Ref: Shp", "3:8", "AllKinds.Ref: no component is named 'Shp' (did you mean 'Ship'?)"},
     // Properties.
     {"AllKinds:\n  Colour: [0, 0, 0, 1]", "2:3", "AllKinds has no property 'Colour'"},
     {"AllKinds:\n  RunTime: 1", "2:3", "AllKinds.RunTime is a run-time value; a project cannot set it"},
