@@ -41,9 +41,10 @@ struct TKeyWord {
   const char* Character;  // as project text writes it
 };
 constexpr TKeyWord KeyWords[] = {
-    {"Space", "\" \""}, {"Left", "\"<\""},    {"Right", "\">\""}, {"Up", "\"^\""},
-    {"Down", "\"_\""},  {"Enter", "\"\\r\""}, {"Return", "\"\\r\""}, {"Tab", "\"\\t\""},
-    {"Escape", "\"\\e\""}, {"Esc", "\"\\e\""},
+    {"Space", "\" \""},      {"Left", "\"<\""},       {"Right", "\">\""},
+    {"Up", "\"^\""},         {"Down", "\"_\""},       {"Enter", "\"\\r\""},
+    {"Return", "\"\\r\""},   {"Tab", "\"\\t\""},      {"Escape", "\"\\e\""},
+    {"Esc", "\"\\e\""},
 };
 
 bool SameIgnoringCase(const std::string& a, const char* b) {
