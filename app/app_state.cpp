@@ -12,7 +12,7 @@ void TAppState::DeclareProperties(TJPropertyList& list) {
 
 void TSetAppState::DeclareProperties(TJPropertyList& list) {
   TCommand::DeclareProperties(list);
-  AddProperty(list, "State", OffsetOf(&State), pkComponentRef);
+  AddProperty(list, "State", OffsetOf(&State), pkComponentRef).Holds<TAppState>();
 }
 
 void TSetAppState::Execute() {

@@ -161,11 +161,13 @@ void InvalidateCollisionShape(TModel* model) {
   model->Shape.Time = std::numeric_limits<float>::quiet_NaN();
 }
 
+bool StylesHaveTest(uint8_t tested, uint8_t other) {
+  return tested < CollisionStyleCount && other < CollisionStyleCount && PairRules[tested][other].Test;
+}
+
 bool TestPair(TModel* a, TModel* b) {
-  if (a->CollisionShape >= CollisionStyleCount || b->CollisionShape >= CollisionStyleCount)
-    return false;
+  if (!StylesHaveTest(a->CollisionShape, b->CollisionShape)) return false;
   const TPairRule& rule = PairRules[a->CollisionShape][b->CollisionShape];
-  if (!rule.Test) return false;
   if (rule.Swap) std::swap(a, b);
   const float time = TheApplication->Time;
   RefreshShape(a, time);

@@ -33,6 +33,10 @@ void UpdateCollisionShape(TModel* model);
 // the frame's update).
 void InvalidateCollisionShape(TModel* model);
 
+// Whether models of these two styles can ever collide: only some pairs of
+// styles have a test.
+bool StylesHaveTest(uint8_t tested, uint8_t other);
+
 // Whether a and b collide: the test the pair of their styles selects (with
 // the shapes swapped where the test expects the other order), false for
 // pairs without a test and for styles above 4.

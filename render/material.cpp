@@ -1,6 +1,7 @@
 #include "render/material.h"
 
 #include "bitmaps/bitmap.h"
+#include "render/font.h"
 #include "render/render_state.h"
 #include "render/render_target.h"
 #include "render/shader.h"
@@ -29,7 +30,7 @@ void TMaterial::DeclareProperties(TJPropertyList& list) {
   AddProperty(list, "Blend", OffsetOf(&Blend), pkByte);
   AddProperty(list, "DepthTest", OffsetOf(&DepthTest), pkBoolean).DefaultByte(255);
   AddProperty(list, "TwoSided", OffsetOf(&TwoSided), pkBoolean);
-  AddProperty(list, "Font", OffsetOf(&Font), pkComponentRef);
+  AddProperty(list, "Font", OffsetOf(&Font), pkComponentRef).Holds<TFont>();
   AddProperty(list, "Shader", OffsetOf(&Shader), pkComponentRef).Holds<TShader>();
 }
 

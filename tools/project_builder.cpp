@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "core/writer.h"
 #include "expr/library.h"
+#include "tools/build_warnings.h"
 #include "tools/did_you_mean.h"
 #include "tools/expr_compiler.h"
 #include "tools/property_path.h"
@@ -83,18 +84,30 @@ bool IsName(const std::string& text) {
   return true;
 }
 
-// What a value of each kind must look like, for messages.
-const char* Expectation(TPropertyKind kind) {
+// How many numbers a rect, colour or vector takes, and what they are.
+std::string NumbersOf(TPropertyKind kind) {
+  return std::to_string(PropertyElementCount(kind)) + " numbers" + (kind == pkColorF ? " from 0 to 1" : "");
+}
+const char* ElementsOf(TPropertyKind kind) {
   switch (kind) {
+    case pkRectF: return "Left, Top, Right, Bottom";
+    case pkColorF: return "red, green, blue, alpha";
+    default: return "x, y, z";
+  }
+}
+
+// What a value of each kind must look like, for messages.
+std::string Expectation(TPropertyKind kind) {
+  switch (kind) {
+    case pkRectF:
+    case pkColorF:
+    case pkVector3F: return "a sequence of " + NumbersOf(kind) + " [" + ElementsOf(kind) + "]";
     case pkFloat: return "a number";
     case pkScalar: return "a number from 0 to 1";
-    case pkRectF: return "a sequence of 4 numbers [Left, Top, Right, Bottom]";
-    case pkColorF: return "a sequence of 4 numbers from 0 to 1 [red, green, blue, alpha]";
     case pkString: return "a non-empty string";
     case pkComponentRef: return "the name of a component, or ~ for none";
     case pkInteger: return "an integer";
     case pkPropertyRef: return "a property reference Name.Property or Name.Property.element, or ~ for none";
-    case pkVector3F: return "a sequence of 3 numbers [x, y, z]";
     case pkComponentList: return "a sequence of components";
     case pkByte: return "an integer from 0 to 255";
     case pkInlineComponent: return "a component, or ~ for none";
@@ -103,6 +116,12 @@ const char* Expectation(TPropertyKind kind) {
     case pkBinary: return "base64 text, or {File: path} naming a file beside the project";
   }
   return "";
+}
+
+// "a Mesh", "an Animator".
+std::string WithArticle(const std::string& className) {
+  return (std::string("AEIO").find(className.empty() ? ' ' : className[0]) != std::string::npos ? "an " : "a ") +
+         className;
 }
 
 // Base64 as YAML's !!binary writes it: whitespace between groups of four
@@ -137,6 +156,7 @@ class TProjectBuilder {
   std::unordered_map<int32_t, YAML::Mark> RefIds;
   std::vector<TPendingReference> References;
   std::vector<TPendingReference> Sources;  // code written as source text
+  std::vector<TWrittenComponent> Written;   // every component, in text order
   int32_t Depth = 0;                        // components being filled, one inside the other
 
   [[noreturn]] void Fail(const YAML::Mark& mark, const std::string& what) const {
@@ -153,10 +173,12 @@ class TProjectBuilder {
   }
 
   TComponentNode ClassOf(const YAML::Node& node) const;
-  void CheckHeld(const TSite& site, const TJComponent* c, const YAML::Mark& mark) const;
+  void RefuseSecondKey(const YAML::Node& node) const;
+  void CheckHeld(const TSite& site, const TJComponent* c, const YAML::Node& node) const;
   void BuildComponents(const TSite& site, const YAML::Node& sequence);
   void BuildInline(const TSite& site, const YAML::Node& node);
   void Fill(TJComponent* c, const YAML::Node& properties, const YAML::Mark& mark);
+  [[gnu::noinline]] size_t Record(TJComponent* c, const YAML::Mark& mark, int32_t propertyCount);
   void NameComponent(TJComponent* c, const YAML::Node& key, const YAML::Node& value);
   void SetValue(const TSite& site, const YAML::Node& value);
   TJPropertyValue ReadValue(const TSite& site, const YAML::Node& value);
@@ -185,11 +207,14 @@ void TProjectBuilder::Build(const YAML::Node& document) {
   Names.emplace("App", TNamed{Project.Root, document.Mark()});
   for (const TPendingReference& reference : References) Resolve(reference);
   CompileSources();
+  for (const TBuildWarning& warning : FindBuildWarnings(Written))
+    Project.Warnings.push_back(FileName + ":" + std::to_string(warning.Line) + ": warning: " + warning.Message);
 }
 
 // A component is written as a map with one key, its class name, whose value
 // holds its properties.
 TComponentNode TProjectBuilder::ClassOf(const YAML::Node& node) const {
+  if (node.IsMap() && node.size() > 1) RefuseSecondKey(node);
   if (!node.IsMap() || node.size() != 1)
     Fail(node.Mark(), "expected a component: a map with one key, the class name (for example LogicalGroup: {}), got " +
                           Describe(node));
@@ -206,10 +231,25 @@ TComponentNode TProjectBuilder::ClassOf(const YAML::Node& node) const {
   return component;
 }
 
-void TProjectBuilder::CheckHeld(const TSite& site, const TJComponent* c, const YAML::Mark& mark) const {
+// A property indented as far as its component's class name becomes a second
+// key beside it; say so where that key stands.
+void TProjectBuilder::RefuseSecondKey(const YAML::Node& node) const {
+  auto entry = node.begin();
+  const YAML::Node first = entry->first;
+  const YAML::Node second = (++entry)->first;
+  if (!first.IsScalar() || !second.IsScalar() || !GetInfoByName(first.Scalar().c_str())) return;
+  Fail(second.Mark(), "expected a component: a map with one key, the class name; '" + second.Scalar() +
+                          "' stands beside '" + first.Scalar() + "' as a second key: indent the properties of " +
+                          first.Scalar() + " under it");
+}
+
+void TProjectBuilder::CheckHeld(const TSite& site, const TJComponent* c, const YAML::Node& node) const {
   const TJProperty& p = *site.Property;
   if (!p.CanHold || p.CanHold(c)) return;
-  Fail(mark, SiteName(site) + " holds " + HeldClassName(p) + " components; " + c->Info->Name + " is not one");
+  if (p.Kind == pkComponentRef)
+    Fail(node.Mark(), SiteName(site) + " names '" + node.Scalar() + "', " + WithArticle(c->Info->Name) +
+                          "; it must name " + WithArticle(HeldClassName(p)));
+  Fail(node.Mark(), SiteName(site) + " holds " + HeldClassName(p) + " components; " + c->Info->Name + " is not one");
 }
 
 void TProjectBuilder::BuildComponents(const TSite& site, const YAML::Node& sequence) {
@@ -223,7 +263,7 @@ void TProjectBuilder::BuildComponents(const TSite& site, const YAML::Node& seque
   for (const YAML::Node& element : sequence) {
     TComponentNode component = ClassOf(element);
     TJComponent* c = CreateComponent(component.Info, list);  // owned by the list from here on
-    CheckHeld(site, c, element.Mark());
+    CheckHeld(site, c, element);
     Fill(c, component.Properties, element.Mark());
   }
 }
@@ -234,7 +274,7 @@ void TProjectBuilder::BuildInline(const TSite& site, const YAML::Node& node) {
   TJPropertyValue value;
   value.Component = CreateComponent(component.Info, nullptr);
   SetProperty(site.Component, site.Property, value);  // owned by its holder from here on
-  CheckHeld(site, value.Component, node.Mark());
+  CheckHeld(site, value.Component, node);
   Fill(value.Component, component.Properties, node.Mark());
 }
 
@@ -259,6 +299,7 @@ void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties, const Y
   TJPropertyList& props = GetProperties(c);
   std::vector<bool>& presence = Project.Presence[c];
   presence.assign(props.Count, false);
+  const size_t written = Record(c, mark, props.Count);
   std::unordered_map<std::string, YAML::Mark> seen;
   for (const auto& entry : properties) {
     const YAML::Node& key = entry.first;
@@ -280,9 +321,16 @@ void TProjectBuilder::Fill(TJComponent* c, const YAML::Node& properties, const Y
     if (IsForeignTag(entry.second.Tag())) RefuseTag(c, name, entry.second);
     // A block cannot hold an empty inline component: ~ leaves it unset.
     presence[p->PropIndex] = p->Kind != pkInlineComponent || !entry.second.IsNull();
+    Written[written].PropertyLines[p->PropIndex] = key.Mark().line + 1;
     SetValue(TSite{c, p, key.Mark()}, entry.second);
   }
   --Depth;
+}
+
+// Notes where the text writes c, for the warnings; returns its index in Written.
+size_t TProjectBuilder::Record(TJComponent* c, const YAML::Mark& mark, int32_t propertyCount) {
+  Written.push_back({c, mark.is_null() ? 1 : mark.line + 1, std::vector<int32_t>(propertyCount, 0)});
+  return Written.size() - 1;
 }
 
 void TProjectBuilder::NameComponent(TJComponent* c, const YAML::Node& key, const YAML::Node& value) {
@@ -392,7 +440,10 @@ int64_t TProjectBuilder::ReadNamedValue(const TSite& site, const YAML::Node& nod
 void TProjectBuilder::ReadFloats(const TSite& site, const YAML::Node& node, TJPropertyValue& v) const {
   const TPropertyKind kind = site.Property->Kind;
   const int32_t count = PropertyElementCount(kind);
-  if (!node.IsSequence() || node.size() != static_cast<size_t>(count)) Expected(site, node, Expectation(kind));
+  if (!node.IsSequence()) Expected(site, node, Expectation(kind));
+  if (node.size() != static_cast<size_t>(count))
+    Fail(node.Mark(), SiteName(site) + " takes " + NumbersOf(kind) + " (" + ElementsOf(kind) + "); this gives " +
+                          std::to_string(node.size()));
   float values[4] = {};
   for (int32_t i = 0; i < count; ++i) {
     const YAML::Node element = node[i];
@@ -462,7 +513,7 @@ void TProjectBuilder::Resolve(const TPendingReference& reference) const {
     const std::string text = ReadScalar(site, node, kind);
     if (kind == pkComponentRef) {
       v.Component = Lookup(site, node, text).Component;
-      CheckHeld(site, v.Component, node.Mark());
+      CheckHeld(site, v.Component, node);
     } else {
       // Name.Property or Name.Property.element
       const size_t dot = text.find('.');
@@ -549,6 +600,11 @@ bool BuildProjectTree(const std::string& text, const std::string& fileName, TBui
     // The reader's own limit, which it reports as "bad file".
     error = fileName + ":" + Position(e.mark) +
             ": nested too deeply for the YAML reader, which follows about 160 components inside each other";
+  } catch (const YAML::ParserException& e) {
+    // The reader's own words for a tab or a misplaced line are cryptic.
+    const TTextFault fault =
+        e.mark.is_null() ? TTextFault{1, 1, e.msg} : ExplainReaderError(text, e.mark.line, e.mark.column, e.msg);
+    error = fileName + ":" + std::to_string(fault.Line) + ":" + std::to_string(fault.Column) + ": " + fault.Message;
   } catch (const YAML::Exception& e) {
     error = fileName + ":" + Position(e.mark) + ": " + e.msg;
   } catch (const TTextError& e) {
@@ -562,9 +618,10 @@ bool BuildProjectTree(const std::string& text, const std::string& fileName, TBui
 }
 
 bool BuildProjectBlock(const std::string& text, const std::string& fileName, std::vector<uint8_t>& block,
-                       std::string& error) {
+                       std::string& error, std::vector<std::string>* warnings) {
   TBuiltProject project;
   if (!BuildProjectTree(text, fileName, project, error)) return false;
+  if (warnings) *warnings = project.Warnings;
   block = WriteProjectBlock(project.Root, &project.Presence);
   DestroyComponent(project.Root);
   if (block.empty()) {
@@ -575,14 +632,15 @@ bool BuildProjectBlock(const std::string& text, const std::string& fileName, std
   return true;
 }
 
-bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error) {
+bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error,
+                      std::vector<std::string>* warnings) {
   std::vector<uint8_t> bytes;
   std::string why;
   if (!ReadFileBytes(path, bytes, why, MaxProjectTextBytes)) {
     error = path + ": cannot read the file: it " + why;
     return false;
   }
-  return BuildProjectBlock(std::string(bytes.begin(), bytes.end()), path, block, error);
+  return BuildProjectBlock(std::string(bytes.begin(), bytes.end()), path, block, error, warnings);
 }
 
 }  // namespace vanu

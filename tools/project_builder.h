@@ -18,6 +18,9 @@ struct TBuiltProject {
   TJComponent* Root = nullptr;  // the caller destroys it (DestroyComponent)
   TPresenceMap Presence;        // for WriteProjectBlock: exactly the named properties
   std::unordered_map<std::string, TJComponent*> Names;  // every Name the text gives
+  // "file:line: warning: ..." for what builds but cannot work as written,
+  // each once, in the order of the text.
+  std::vector<std::string> Warnings;
 };
 
 // Builds the tree described by `text`. `fileName` names the text in messages,
@@ -27,9 +30,10 @@ struct TBuiltProject {
 bool BuildProjectTree(const std::string& text, const std::string& fileName, TBuiltProject& project,
                       std::string& error);
 
-// Builds the text and writes it as a project block.
+// Builds the text and writes it as a project block; the build's warnings go
+// to `warnings` when given.
 bool BuildProjectBlock(const std::string& text, const std::string& fileName, std::vector<uint8_t>& block,
-                       std::string& error);
+                       std::string& error, std::vector<std::string>* warnings = nullptr);
 
 // The most project text may hold. The YAML reader and the components built
 // take about a hundred times the text's size in memory, so text is held well
@@ -37,6 +41,7 @@ bool BuildProjectBlock(const std::string& text, const std::string& fileName, std
 inline constexpr uint64_t MaxProjectTextBytes = uint64_t{16} << 20;
 
 // Reads the project text file at `path` and builds its block.
-bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error);
+bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error,
+                      std::vector<std::string>* warnings = nullptr);
 
 }  // namespace vanu

@@ -1,6 +1,7 @@
 #include "tools/text_check.h"
 
 #include <yaml-cpp/eventhandler.h>
+#include <yaml-cpp/exceptions.h>
 #include <yaml-cpp/mark.h>
 #include <yaml-cpp/parser.h>
 
@@ -151,7 +152,81 @@ class TEventCheck : public YAML::EventHandler {
   }
 };
 
+// The lines of a text up to a given one, without their line breaks.
+class TLines {
+ public:
+  TLines(const std::string& text, int32_t last) : Text(text) {
+    size_t at = 0;
+    while (static_cast<int32_t>(Starts.size()) <= last) {
+      Starts.push_back(at);
+      at = text.find('\n', at);
+      if (at == std::string::npos) break;
+      ++at;
+    }
+  }
+  // Line `line` (from 0); empty past the end.
+  std::string operator[](int32_t line) const {
+    if (line < 0 || line >= static_cast<int32_t>(Starts.size())) return "";
+    const size_t start = Starts[line], end = Text.find('\n', start);
+    std::string found = Text.substr(start, end == std::string::npos ? end : end - start);
+    if (!found.empty() && found.back() == '\r') found.pop_back();
+    return found;
+  }
+
+ private:
+  const std::string& Text;
+  std::vector<size_t> Starts;
+};
+
+// Where a tab stands in the line's indentation, the "- " of list entries
+// included; npos when none does.
+size_t TabInIndentation(const std::string& line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '\t') return i;
+    const bool dash = line[i] == '-' && i + 1 < line.size() && (line[i + 1] == ' ' || line[i + 1] == '\t');
+    if (line[i] != ' ' && !dash) return std::string::npos;
+  }
+  return std::string::npos;
+}
+
+bool IsContent(const std::string& line) {
+  const size_t first = line.find_first_not_of(' ');
+  return first != std::string::npos && line[first] != '#';
+}
+
+// The reader stops with "illegal map value" at a key's ':' when the line is
+// indented more than the one above it (whose value is then read as going
+// on); a ': ' inside a value on the key's own line stops it too, and is
+// another mistake.
+bool IsIndentedMore(const TLines& lines, int32_t line, int32_t column) {
+  const std::string here = lines[line];
+  const size_t indent = here.find_first_not_of(' ');
+  if (indent == std::string::npos || static_cast<size_t>(column) < indent) return false;
+  if (here.substr(indent, column - indent).find(": ") != std::string::npos) return false;
+  for (int32_t above = line - 1; above >= 0; --above) {
+    const std::string previous = lines[above];
+    if (IsContent(previous)) return indent > previous.find_first_not_of(' ');
+  }
+  return false;
+}
+
 }  // namespace
+
+TTextFault ExplainReaderError(const std::string& text, int32_t line, int32_t column, const std::string& message) {
+  const TLines lines(text, line);
+  const std::string here = lines[line];
+  const size_t tab = TabInIndentation(here);
+  if (tab != std::string::npos)
+    return {line + 1, static_cast<int32_t>(tab) + 1,
+            "a tab indents this line; YAML indents with spaces only: replace the tab with spaces"};
+  const bool misplaced = message == YAML::ErrorMsg::END_OF_MAP || message == YAML::ErrorMsg::END_OF_SEQ ||
+                         (message == YAML::ErrorMsg::MAP_VALUE && IsIndentedMore(lines, line, column));
+  if (misplaced && IsContent(here))
+    return {line + 1, static_cast<int32_t>(here.find_first_not_of(' ')) + 1,
+            "this line is indented differently from the lines of the same list or map above it (or puts a "
+            "list entry \"- \" among the keys of a map): line it up with the entries it belongs to"};
+  return {line + 1, column + 1, message};
+}
 
 bool CheckProjectText(const std::string& text, TTextFault& fault) {
   if (!CheckUtf8(text, fault)) return false;

@@ -28,4 +28,10 @@ struct TTextFault {
 // Throws the reader's YAML::Exception on a syntax error.
 bool CheckProjectText(const std::string& text, TTextFault& fault);
 
+// The YAML reader's syntax error `message` at `line` and `column` (from 0)
+// in plain words where it comes from a tab in the indentation or from a
+// line indented unlike the list or map it belongs to; otherwise the
+// reader's message as it stands.
+TTextFault ExplainReaderError(const std::string& text, int32_t line, int32_t column, const std::string& message);
+
 }  // namespace vanu

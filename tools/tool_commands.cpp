@@ -10,7 +10,6 @@
 
 #include "app/application.h"
 #include "app/load_application.h"
-#include "core/class_ids.h"
 #include "core/fatal.h"
 #include "core/input_stream.h"
 #include "core/reader.h"
@@ -77,13 +76,11 @@ int WriteOutput(const std::string& input, const std::string& path, const std::ve
 
 int Build(const TCommandLine& line, std::ostream&, std::ostream& err) {
   std::vector<uint8_t> block;
+  std::vector<std::string> warnings;
   std::string error;
-  if (!BuildProjectFile(line.Input, block, error)) return Failed(err, error);
-  // A block's first byte is its root's class id. Other roots build (parts
-  // of a game, tests), but the player refuses them: say so now.
-  if ((block[0] & 127) != static_cast<int>(TClassId::Application))
-    err << "vanu-tool: warning: " << line.Input << ": the root is not an Application, so the player "
-        << "will refuse this block (a game's text starts with \"Application:\")\n";
+  if (!BuildProjectFile(line.Input, block, error, &warnings)) return Failed(err, error);
+  if (!line.Options.count("--no-warnings"))
+    for (const std::string& warning : warnings) err << warning << "\n";
   return WriteOutput(line.Input, line.Options.at("-o"), block, false, err);
 }
 
@@ -186,11 +183,13 @@ int Bitmap(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 const TToolCommand ToolCommands[] = {
     {"build", "compile project text (YAML) into a project block",
-     "usage: vanu-tool build PROJECT.yaml -o OUT.dat\n"
+     "usage: vanu-tool build PROJECT.yaml -o OUT.dat [--no-warnings]\n"
      "Compiles the project text into a project block. Errors name the file, line\n"
-     "and column; nothing is written when there is one. docs/project-format.md\n"
-     "describes the text.\n",
-     {"-o"}, {"-o"}, &Build},
+     "and column; nothing is written when there is one. Warnings (file:line:\n"
+     "warning: ...) point at text that builds but cannot work as written; they\n"
+     "do not stop the build, and --no-warnings leaves them out.\n"
+     "docs/project-format.md describes the text.\n",
+     {"-o"}, {"-o"}, &Build, {"--no-warnings"}},
     {"dump", "print a project block as project text",
      "usage: vanu-tool dump GAME.dat [-o OUT.yaml]\n"
      "Writes the block as project text, to standard output or to OUT.yaml.\n"

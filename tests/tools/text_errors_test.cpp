@@ -18,7 +18,12 @@ const TErrorCase ErrorCases[] = {
     // The shape of components.
     {"", "1:1", "expected a component: a map with one key, the class name"},
     {"[1, 2]", "1:1", "expected a component"},
-    {"LogicalGroup: {}\nAllKinds: {}", "1:1", "expected a component"},
+    {"LogicalGroup: {}\nAllKinds: {}", "2:1",
+     "expected a component: a map with one key, the class name; 'AllKinds' stands beside 'LogicalGroup' as a "
+     "second key: indent the properties of LogicalGroup under it"},
+    {"AllKinds:\n  List:\n    - LogicalGroup:\n        Name: A\n      Commands: []", "5:7",
+     "'Commands' stands beside 'LogicalGroup' as a second key"},
+    {"{1: 2, 3: 4}", "1:1", "expected a component"},
     {"Nothing: {}", "1:1", "unknown class 'Nothing'"},
     {"AllKinds: [1]", "1:11", "expected the properties of AllKinds as a map, got a sequence"},
     {"AllKinds:\n  List:\n    - 5", "3:7", "expected a component"},
@@ -39,7 +44,12 @@ const TErrorCase ErrorCases[] = {
     {"AllKinds:\n  Float:\n", "2:3", "AllKinds.Float: expected a number, got nothing"},
     {"AllKinds: {Float: 1e39}", "1:19", "expected a number"},
     {"AllKinds: {Scalar: 1.5}", "1:20", "AllKinds.Scalar: expected a number from 0 to 1"},
-    {"AllKinds: {Color: [1, 0, 0]}", "1:19", "expected a sequence of 4 numbers from 0 to 1"},
+    // Rects, colours and vectors given too few or too many numbers say how many.
+    {"AllKinds: {Color: [1, 0, 0]}", "1:19",
+     "AllKinds.Color takes 4 numbers from 0 to 1 (red, green, blue, alpha); this gives 3"},
+    {"AllKinds: {Vector: [1, 2]}", "1:20", "AllKinds.Vector takes 3 numbers (x, y, z); this gives 2"},
+    {"AllKinds: {Rect: [1, 2, 3, 4, 5]}", "1:18", "AllKinds.Rect takes 4 numbers (Left, Top, Right, Bottom); this gives 5"},
+    {"AllKinds: {Vector: []}", "1:20", "this gives 0"},
     {"AllKinds: {Color: [1, 0, -0.1, 1]}", "1:26", "got '-0.1'"},
     {"AllKinds: {Rect: [1, 2, x, 4]}", "1:25", "expected a sequence of 4 numbers [Left, Top, Right, Bottom]"},
     {"AllKinds: {Vector: {x: 1}}", "1:20", "expected a sequence of 3 numbers [x, y, z], got a map"},
@@ -76,12 +86,32 @@ const TErrorCase ErrorCases[] = {
      "RefId 3 is already carried by the component at 2:10"},
     {"AllKinds: {RefId: -1}", "1:19", "AllKinds.RefId: expected a RefId of 0 or more"},
     // Components of a class the property cannot hold.
-    {"Holder:\n  Name: H\n  Group: H", "3:10", "Holder.Group holds LogicalGroup components; Holder is not one"},
+    {"Holder:\n  Name: H\n  Group: H", "3:10", "Holder.Group names 'H', a Holder; it must name a LogicalGroup"},
+    {"Application:\n  Content:\n    - Material: {Name: Red}\n  OnRender:\n    - RenderMesh: {Mesh: Red}", "5:26",
+     "RenderMesh.Mesh names 'Red', a Material; it must name a Mesh"},
+    {"Application:\n  Content:\n    - Model: {Name: Ship}\n  OnBegin:\n    - SetAppState: {State: Ship}", "5:28",
+     "SetAppState.State names 'Ship', a Model; it must name an AppState"},
+    {"Application:\n  Content:\n    - Sound: {Name: Beep}\n    - Material: {Font: Beep}", "4:24",
+     "Material.Font names 'Beep', a Sound; it must name a Font"},
     {"Holder:\n  Commands:\n    - AllKinds: {}", "3:7", "Holder.Commands holds Command components; AllKinds is not one"},
     {"Holder:\n  Inner: {EightStored: {}}", "2:10", "Holder.Inner holds LogicalGroup components"},
     // YAML itself.
     {"AllKinds: {Float: [1, 2}", "1:24", "illegal flow end"},
-    {"AllKinds:\n  Float: 1\n   Integer: 2", "3:11", ""},
+    {"AllKinds:\n  String: a: b", "2:12", "illegal map value"},
+    // A tab in the indentation, a list dash's included, and lines out of line.
+    {"AllKinds:\n\tFloat: 1", "2:1", "a tab indents this line; YAML indents with spaces only: replace the tab with spaces"},
+    {"AllKinds:\n  List:\n\t- LogicalGroup: {}", "3:1", "a tab indents this line"},
+    {"AllKinds:\n  List:\n    -\tLogicalGroup: {}", "3:6", "a tab indents this line"},
+    {"AllKinds:\n  Float: 1\n   \tByte: 2", "3:4", "a tab indents this line"},
+    {"AllKinds:\n  Float: 1\n\t\n  Byte: 2", "3:1", "a tab indents this line"},
+    {"AllKinds:\n  Float: 1\n\t# about Byte\n  Byte: 2", "3:1", "a tab indents this line"},
+    {"AllKinds:\n  Float: 1\n   Integer: 2", "3:4",
+     "this line is indented differently from the lines of the same list or map above it"},
+    {"AllKinds:\n  List:\n    - LogicalGroup: {}\n   - LogicalGroup: {}", "4:4", "indented differently"},
+    {"AllKinds:\n  List:\n    - LogicalGroup:\n        Name: A\n       Commands: []", "5:8", "indented differently"},
+    {"AllKinds:\n    Float: 1\n  Byte: 2", "3:3", "indented differently"},
+    {"AllKinds:\n  List:\n    - Bogus: 1\n      - x", "4:7", "indented differently"},
+    {"AllKinds:\n  Float: 1\n  - LogicalGroup: {}", "3:3", "puts a list entry \"- \" among the keys of a map"},
 };
 
 TEST(TextErrors, NameFileLineColumnAndWhatWasExpected) {
@@ -95,6 +125,17 @@ TEST(TextErrors, NameFileLineColumnAndWhatWasExpected) {
     EXPECT_EQ(error.rfind(where, 0), 0u) << "text:\n" << c.Text << "\nerror: " << error;
     EXPECT_NE(error.find(c.Message), std::string::npos) << "text:\n" << c.Text << "\nerror: " << error;
   }
+}
+
+// Tabs are text inside quoted and block values: only indentation refuses them.
+TEST(TextErrors, TabsInsideValuesAreText) {
+  test::RegisterToolTestClasses();
+  TBuiltProject project;
+  std::string error;
+  ASSERT_TRUE(BuildProjectTree("AllKinds:\n  String: |\n    a\n    \tb\n  List: [LogicalGroup: {},\n\tLogicalGroup: {}]\n",
+                               "test.yaml", project, error))
+      << error;
+  DestroyComponent(project.Root);
 }
 
 // Holds<T> accepts the class itself and every class derived from it.

@@ -32,7 +32,10 @@ TEST(ToolCommands, BuildThenDumpGivesTheTextBack) {
   TRun build = Tool({"build", dir + "/game.yaml", "-o", dir + "/game.dat"});
   ASSERT_EQ(build.Status, 0) << build.Err;
   // Not a game: it builds, with a warning that the player will refuse it.
-  EXPECT_NE(build.Err.find("warning: " + dir + "/game.yaml: the root is not an Application"), std::string::npos);
+  EXPECT_EQ(build.Err.rfind(dir + "/game.yaml:1: warning: the root is not an Application", 0), 0u) << build.Err;
+  TRun quiet = Tool({"build", dir + "/game.yaml", "-o", dir + "/game.dat", "--no-warnings"});
+  EXPECT_EQ(quiet.Status, 0);
+  EXPECT_EQ(quiet.Err, "");
   WriteFile(dir + "/app.yaml", "Application: {}\n");
   TRun app = Tool({"build", dir + "/app.yaml", "-o", dir + "/app.dat"});
   EXPECT_EQ(app.Status, 0);
