@@ -1,6 +1,7 @@
 #include "app/app_state.h"
 
 #include "app/application.h"
+#include "core/event_hooks.h"
 
 namespace vanu {
 
@@ -21,6 +22,7 @@ void TSetAppState::Execute() {
   TAppState* next = dynamic_cast<TAppState*>(State);
   TAppState* old = TheApplication->CurrentState;
   TheApplication->CurrentState = next;
+  if (EventHooks.StateEntered) EventHooks.StateEntered(next);
   if (old) ExecuteAll(old->OnExit);
   if (next) ExecuteAll(next->OnEnter);
 }

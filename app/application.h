@@ -54,6 +54,7 @@ class TJApplication : public TJComponent {
 
   // ---- Run-time fields --------------------------------------------------
   int32_t FrameCount = 0;          // frames since the last frame-rate measurement
+  int32_t FrameNumber = -1;        // the frame running, from 0; -1 before the first
   float LastFpsTime = 0;           // Time of the last frame-rate measurement
   TAppState* CurrentState = nullptr;  // the active state, set by TSetAppState
   // True while no window or audio is open: before StartUp and after the

@@ -5,8 +5,9 @@
 
 namespace vanu {
 
-TJApplication* LoadApplication(const TProjectSources& sources) {
-  TJComponent* root = LoadProject(sources);
+TJApplication* LoadApplication(const TProjectSources& sources) { return AdoptApplication(LoadProject(sources)); }
+
+TJApplication* AdoptApplication(TJComponent* root) {
   auto* app = dynamic_cast<TJApplication*>(root);
   if (!app) FatalError("the project's root is not an application");
   CheckAllCode(app);

@@ -12,4 +12,9 @@ namespace vanu {
 // stores it in TheApplication. Any failure ends in FatalError.
 TJApplication* LoadApplication(const TProjectSources& sources);
 
+// The same for a tree already read from a project block: makes sure `root`
+// is an application whose code passes the checks and stores it in
+// TheApplication. Any failure ends in FatalError.
+TJApplication* AdoptApplication(TJComponent* root);
+
 }  // namespace vanu

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/command.h"
+#include "core/component_path.h"
 #include "core/fatal.h"
 #include "core/registry.h"
 
@@ -176,8 +177,10 @@ const TJComponent* RunningElement = nullptr;
 struct TListRun {
   const TJComponent* OuterElement = RunningElement;
   TListRun() {
+    // The element still running is the one whose list starts this one
+    // again: naming it shows the author where the circle closes.
     if (++ListRunDepth > MaxListRunDepth)
-      FatalError("command lists start each other without end (more than " +
+      FatalError(DescribeComponent(RunningElement) + ": command lists start each other without end (more than " +
                  std::to_string(MaxListRunDepth) + " nested)");
   }
   ~TListRun() {

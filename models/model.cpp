@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "core/component_path.h"
 #include "core/fatal.h"
 #include "math/random.h"
 #include "models/models.h"
@@ -17,7 +18,7 @@ TModel* AsModel(TJComponent* c) { return dynamic_cast<TModel*>(c); }
 
 void ExecuteNested(TJComponentList* list) {
   if (ModelContext.EventDepth >= MaxModelEventDepth)
-    FatalError("model lists start each other without end: more than " +
+    FatalError(DescribeComponent(RunningListElement()) + ": model lists start each other without end: more than " +
                std::to_string(MaxModelEventDepth) + " spawns or state changes nested in each other");
   ++ModelContext.EventDepth;
   ExecuteAll(list);

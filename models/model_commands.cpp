@@ -1,5 +1,6 @@
 #include "models/model_commands.h"
 
+#include "core/event_hooks.h"
 #include "models/models.h"
 
 namespace vanu {
@@ -47,6 +48,7 @@ void TSpawnModel::Execute() {
       model->Parent = spawner;
     }
   }
+  if (EventHooks.ModelSpawned) EventHooks.ModelSpawned(model, source);
   RunModelEvent(model, model->OnSpawn);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "core/event_hooks.h"
 #include "core/fatal.h"
 
 namespace vanu {
@@ -40,7 +41,10 @@ bool BeginRemoval(TModels& models, TModel* model) {
   model->Active = 0;
   model->RemovalRequested = true;
   models.RemovalList.Add(model);
-  if (RemovalRunsEvents(models)) RunModelEvent(model, model->OnRemove);
+  if (RemovalRunsEvents(models)) {
+    if (EventHooks.ModelRemoved) EventHooks.ModelRemoved(model);
+    RunModelEvent(model, model->OnRemove);
+  }
   if (model->Parent) {
     TakeOut(model->Parent->Children, model);
     model->Parent = nullptr;

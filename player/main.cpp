@@ -13,6 +13,7 @@
 #include "runtime/game.h"
 #include "runtime/headless.h"
 #include "runtime/init_subsystems.h"
+#include "runtime/trace.h"
 
 using namespace vanu;
 
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   TakeWatchdogArguments(args);
   THeadlessRun headless;
   const bool capture = TakeHeadlessArguments(args, headless);
+  const bool trace = TakeTraceArgument(args);
   if (TakeUsageArguments(args)) return 0;
   std::vector<const char*> argPointers;
   for (const std::string& arg : args) argPointers.push_back(arg.c_str());
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   sources.LooseFile = ExecutableDirectoryPath("vanu.dat");
   LoadApplication(sources);
   SetScreenshotProject(sources.ProjectFile.empty() ? sources.ExecutablePath : sources.ProjectFile);
+  if (trace) StartTrace();
   if (capture) {
     for (const std::string& path : RunHeadless(TheApplication, headless))
       std::printf("wrote %s\n", path.c_str());

@@ -1,11 +1,12 @@
 #include "player/usage.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace vanu {
 
 const char* const PlayerUsage =
-    "usage: vanu [GAME.dat] [-f | -w] [-s] [--max-frame-seconds N]\n"
+    "usage: vanu [GAME.dat] [-f | -w] [-s] [--max-frame-seconds N] [--trace]\n"
     "       vanu GAME.dat --capture=DIR [--frames=N] [--fps=F] [--save=A,B,...] [--wav=FILE]\n"
     "\n"
     "Plays a project block: the file named, else one appended to this program, else\n"
@@ -22,6 +23,8 @@ const char* const PlayerUsage =
     "  --max-frame-seconds N\n"
     "                stop a game whose frame runs longer than N seconds (a loop\n"
     "                that never ends), naming what ran; default 10, 0 never\n"
+    "  --trace       print each state change, spawn and removal, with its frame\n"
+    "                number, to stderr\n"
     "  --help        this text\n"
     "  --version     the player's version\n"
     "\n"
@@ -60,9 +63,14 @@ bool TakeUsageArguments(const std::vector<std::string>& args) {
     }
   }
   for (size_t i = 1; i < args.size(); ++i)
-    if (IsSwitch(args[i]) && !AsksForAKnownLetter(args[i]))
-      std::fprintf(stderr, "vanu: ignoring the unknown switch \"%s\" (vanu --help lists them)\n",
-                   args[i].c_str());
+    if (IsSwitch(args[i]) && !AsksForAKnownLetter(args[i])) {
+      // A mistyped switch would otherwise start the game without what was
+      // asked for; the usage lines are the part before the first blank line.
+      const std::string usage = PlayerUsage;
+      std::fprintf(stderr, "vanu: unknown switch %s\n%s", args[i].c_str(),
+                   usage.substr(0, usage.find("\n\n") + 1).c_str());
+      std::exit(ExitUnknownSwitch);
+    }
   return false;
 }
 

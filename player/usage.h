@@ -1,4 +1,4 @@
-// The player's own command-line words: --help, --version, and a warning for
+// The player's own command-line words: --help, --version, and an error for
 // switches it does not know (the game's switches are read by the platform).
 #pragma once
 
@@ -10,10 +10,16 @@ namespace vanu {
 // What the player prints for --help.
 extern const char* const PlayerUsage;
 
+// The exit status for a command line the player does not understand, the
+// same as vanu-tool's.
+inline constexpr int ExitUnknownSwitch = 2;
+
 // Handles --help and --version (printing to stdout) and returns true when the
-// player should end at once. Otherwise prints one warning to stderr for each
-// argument that looks like a switch but asks for none of "f", "w" or "s".
-// args is argv with the program first and the headless options taken out.
+// player should end at once. An argument that looks like a switch but asks
+// for none of "f", "w" or "s" ends the player: "vanu: unknown switch -x" and
+// the usage lines on stderr, exit status ExitUnknownSwitch.
+// args is argv with the program first and the player's other options
+// (headless, watchdog, trace) taken out.
 bool TakeUsageArguments(const std::vector<std::string>& args);
 
 }  // namespace vanu

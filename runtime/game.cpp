@@ -84,6 +84,7 @@ void AdvanceClock(TJApplication& app) {
 
 bool FrameStep(TJApplication& app) {
   FrameBegins();
+  ++app.FrameNumber;
   const bool paced = app.FramePacing != 1;
   if (paced) app.NextFrameTime = GetTime() + 1.0f / static_cast<float>(app.TargetFrameRate);
   AdvanceClock(app);

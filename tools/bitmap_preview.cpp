@@ -9,6 +9,7 @@
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "tools/project_builder.h"
+#include "tools/project_input.h"
 
 namespace vanu {
 
@@ -23,19 +24,6 @@ struct TLoadedProject {
   TJComponent* Root = nullptr;
   std::unordered_map<const TJComponent*, std::string> Names;
 };
-
-bool IsProjectText(const std::string& path) {
-  const std::string extension = std::filesystem::path(path).extension().string();
-  return extension == ".yaml" || extension == ".yml";
-}
-
-bool ReadInputFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit,
-                   std::string& error) {
-  std::string why;
-  if (ReadFileBytes(path, bytes, why, limit)) return true;
-  error = path + ": cannot read the file: it " + why;
-  return false;
-}
 
 bool LoadProjectTree(const std::string& path, TLoadedProject& project, std::string& error) {
   if (IsProjectText(path)) {

@@ -1,6 +1,7 @@
 #include "tools/tool_commands.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <iomanip>
@@ -21,9 +22,14 @@
 #include "tools/pack.h"
 #include "tools/project_builder.h"
 #include "tools/project_dump.h"
+#include "tools/project_input.h"
+#include "tools/project_names.h"
 #include "tools/reference.h"
 #include "tools/schema.h"
+#include "tools/text_values.h"
+#include "tools/watch_table.h"
 #include "runtime/game.h"
+#include "runtime/trace.h"
 
 namespace vanu {
 
@@ -121,12 +127,34 @@ int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
   return WriteOutput(line.Input, line.Options.at("-o"), game, true, err);
 }
 
+// The table on stdout, every `every` frames from frame 0.
+struct TWatch {
+  TWatchTable Table;
+  int32_t Every = 1;
+};
+
+// Resolves --watch and --watch-every against the names of the project the
+// game was loaded from. Returns what is wrong, or an empty string.
+std::string ReadWatchOptions(const TCommandLine& line, const TProjectNames& names, TWatch& watch) {
+  auto every = line.Options.find("--watch-every");
+  if (every != line.Options.end()) {
+    int64_t frames = 0;
+    if (!ParseInteger(every->second, frames) || frames < 1 || frames > INT32_MAX)
+      return "bad option --watch-every " + every->second + ": expected a frame count from 1";
+    watch.Every = int32_t(frames);
+  }
+  auto list = line.Options.find("--watch");
+  if (list == line.Options.end()) return every != line.Options.end() ? "--watch-every needs --watch" : "";
+  std::string error;
+  return watch.Table.Watch(list->second, names, error) ? "" : error;
+}
+
 // The player's headless run does the work; its option parser checks the
 // values, so both programs accept and reject the same ones.
 int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   std::vector<uint8_t> block;
-  if (!ReadInput(line.Input, block, err)) return ExitFailed;
   std::string error;
+  if (!ReadProjectAsBlock(line.Input, block, error)) return Failed(err, error);
   if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
   const std::string& dir = line.Options.at("-o");
   std::vector<std::string> args = {"vanu-tool", "--capture=" + dir};
@@ -138,21 +166,43 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   TakeWatchdogArguments(args);
   TakeHeadlessArguments(args, run);
   if (run.WavPath.empty()) run.WavPath = (std::filesystem::path(dir) / "sound.wav").string();
+  TJApplication* app = AdoptApplication(ReadProjectBlock(block.data(), block.size(), error));
+  const bool watching = line.Options.count("--watch") > 0, tracing = line.Options.count("--trace") > 0;
+  TProjectNames names;
+  TWatch watch;
+  if ((watching || tracing) && !NameProjectComponents(line.Input, app, names, error)) {
+    DestroyApplication(app);
+    return Failed(err, error);
+  }
+  error = ReadWatchOptions(line, names, watch);
+  if (!error.empty()) {
+    DestroyApplication(app);
+    return Failed(err, error);
+  }
+  // A watched run keeps stdout for the table.
+  std::ostream& report = watching ? err : out;
   const int32_t frames = run.Frames;
-  // About ten updates of one line, so a log of the output stays short.
-  run.Progress = [&out, frames](int32_t framesRun) {
-    if (framesRun % std::max(1, frames / 10) == 0 || framesRun == frames)
+  run.Progress = [&](int32_t framesRun) {
+    if (watching) {
+      if ((framesRun - 1) % watch.Every == 0) watch.Table.PrintRow(framesRun - 1, out);
+    } else if (framesRun % std::max(1, frames / 10) == 0 || framesRun == frames) {
+      // About ten updates of one line, so a log of the output stays short.
       out << "\rframe " << framesRun << " of " << frames << std::flush;
+    }
   };
+  if (tracing)
+    StartTrace([&names](const TJComponent* c) {
+      auto name = names.Names.find(c);
+      return name != names.Names.end() ? name->second : std::string();
+    });
   LoadOpenGL(OpenGLLibraryName);
-  TProjectSources sources;
-  sources.ProjectFile = line.Input;
-  TJApplication* app = LoadApplication(sources);
-  out << "capturing " << run.Frames << " frames of " << line.Input << " at " << run.FramesPerSecond
-      << " frames per second" << std::endl;
+  report << "capturing " << run.Frames << " frames of " << line.Input << " at " << run.FramesPerSecond
+         << " frames per second" << std::endl;
+  if (watching) watch.Table.PrintHeader(out);
   const std::vector<std::string> written = RunHeadless(app, run);
-  out << "\n";
-  for (const std::string& path : written) out << "wrote " << path << "\n";
+  if (!watching) out << "\n";
+  for (const std::string& path : written) report << "wrote " << path << "\n";
+  StopTrace();
   DestroyApplication(app);
   UnloadOpenGL();
   return 0;
@@ -204,7 +254,8 @@ const TToolCommand ToolCommands[] = {
      {"-o", "--player"}, {"-o"}, &Pack},
     {"capture", "run a project headless and save chosen frames as PNG and the sound as WAV",
      "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE]\n"
-     "                         [--gif FILE] [--max-frame-seconds S] -o DIR\n"
+     "                         [--gif FILE] [--max-frame-seconds S] [--trace]\n"
+     "                         [--watch NAME,NAME,... [--watch-every K]] -o DIR\n"
      "Runs the game without a screen on a virtual clock for N frames at F frames\n"
      "per second (default 60) and writes the frames listed by --save (numbered\n"
      "from 0; default the last) as DIR/frame_NNNNN.png. The sound of the run,\n"
@@ -215,9 +266,15 @@ const TToolCommand ToolCommands[] = {
      "frame with its own 256 colours. The same project and options always give\n"
      "the same pictures and the same sound. A frame that runs longer than S\n"
      "seconds of real time (default 10; 0: no limit) stops the run with a\n"
-     "message naming the code that was running.\n",
-     {"-o", "--frames", "--fps", "--save", "--wav", "--gif", "--max-frame-seconds"}, {"-o", "--frames"},
-     &Capture},
+     "message naming the code that was running. GAME may also be project text\n"
+     "(.yaml).\n"
+     "--trace prints each state change, spawn and removal with its frame number\n"
+     "to stderr. --watch prints the values named, as project text names them\n"
+     "(App.Time, Ball.Position, a variable alone for its value), as a table on\n"
+     "stdout: a header, then a row for frame 0 and every K-th frame after it\n"
+     "(default 1). In a block, components have the names 'vanu-tool dump' gives.\n",
+     {"-o", "--frames", "--fps", "--save", "--wav", "--gif", "--max-frame-seconds", "--watch", "--watch-every"},
+     {"-o", "--frames"}, &Capture, {"--trace"}},
     {"bitmap", "produce a project's bitmap headless and write it as PNG",
      "usage: vanu-tool bitmap GAME.dat NAME -o NAME.png\n"
      "       vanu-tool bitmap GAME.dat --all -o DIR\n"
@@ -273,7 +330,7 @@ bool ParseCommandLine(const TToolCommand& command, const std::vector<std::string
     const size_t equals = arg.find('=');
     const std::string name = arg.substr(0, equals);
     if (!IsOneOf(name, command.Options)) {
-      problem = "unknown option " + name;
+      problem = "unknown switch " + name;
       return false;
     }
     if (equals != std::string::npos) {
@@ -325,7 +382,10 @@ int RunTool(int argc, const char* const* argv, std::ostream& out, std::ostream& 
     }
     return command.Run(line, out, err);
   }
-  err << "vanu-tool: unknown command '" << args[0] << "'\n";
+  if (args[0].size() > 1 && args[0][0] == '-')
+    err << "vanu-tool: unknown switch " << args[0] << "\n";
+  else
+    err << "vanu-tool: unknown command '" << args[0] << "'\n";
   PrintOverview(err);
   return ExitUsage;
 }

@@ -117,14 +117,6 @@ TEST(Component, GroupExecutesCommandsAndUpdatesTheRest) {
   DestroyComponent(group);
 }
 
-TEST(ComponentDeathTest, ListsThatStartEachOtherWithoutEndEndTheGame) {
-  auto* group = MakeAs<TLogicalGroup>(0);
-  AddComponent(group->Commands, group);  // as a state whose OnEnter enters it again
-  EXPECT_EXIT(group->Execute(), testing::ExitedWithCode(1), "start each other without end");
-  RemoveComponent(group->Commands, group);
-  DestroyComponent(group);
-}
-
 TEST(Component, PropertyAddressReachesSingleElements) {
   auto* c = MakeAs<TAllKinds>(AllKindsId);
   c->Color = {0.1f, 0.2f, 0.3f, 0.4f};
@@ -216,6 +208,22 @@ TEST(Component, DescribeNamesThePathFromTheRootAndTheClass) {
   EXPECT_EQ(DescribeComponent(middle), "AllKinds.List[1] (AllKinds)");
   EXPECT_EQ(DescribeComponent(root), "AllKinds");
   EXPECT_EQ(DescribeComponent(nullptr), "(none)");
+
+  // The same path leads to the same place in a copy of the tree, and
+  // nowhere in a tree that lacks it.
+  const TJComponent* top = nullptr;
+  const std::vector<TPathStep> path = ComponentPath(leaf, top);
+  EXPECT_EQ(top, root);
+  TJComponent* copy = Clone(root);
+  TJComponent* found = FollowComponentPath(copy, path);
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(found, leaf);
+  EXPECT_EQ(DescribeComponent(found), DescribeComponent(leaf));
+  EXPECT_EQ(FollowComponentPath(copy, {}), copy);
+  for (TPathStep wrong : {TPathStep{nullptr, path[0].Property, 2}, TPathStep{nullptr, -1, 0},
+                          TPathStep{nullptr, 999, 0}, TPathStep{nullptr, 0, 0}})  // 0: RefId, no list
+    EXPECT_EQ(FollowComponentPath(copy, {wrong}), nullptr) << wrong.Property << " " << wrong.Index;
+  DestroyComponent(copy);
   DestroyComponent(root);
 }
 

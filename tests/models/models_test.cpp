@@ -413,7 +413,9 @@ TEST_F(ModelsTest, SpawnByReferenceWhileItsRemovalWaitsKeepsItLive) {
 TEST_F(ModelsTest, ModelsSpawningThemselvesFromOnSpawnEndTheGameClearly) {
   TModel* model = AddTemplate();
   AddSpawn(model, 0, model->OnSpawn);  // in each clone: spawn a clone of that clone
-  EXPECT_EXIT(Spawn(model), testing::ExitedWithCode(1), "model lists start each other without end");
+  // A clone is named by its class: it stands in no project list.
+  EXPECT_EXIT(Spawn(model), testing::ExitedWithCode(1),
+              "Model.OnSpawn\\[0\\] \\(SpawnModel\\): model lists start each other without end");
 }
 
 TEST_F(ModelsTest, StateEnteringItselfFromOnEnterEndsTheGameClearly) {

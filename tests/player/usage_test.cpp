@@ -23,8 +23,10 @@ TEST(PlayerUsage, HelpVersionAndUnknownSwitches) {
       {"--help", 0, "usage: vanu [GAME.dat]"},
       {"-h", 0, "-s            without sound"},
       {"--version", 0, "vanu 0."},
-      {"/nonexistent/game.dat -x", 1, "ignoring the unknown switch \"-x\""},
-      {"/nonexistent/game.dat -x", 1, "could not read the project file \"/nonexistent/game.dat\""},
+      // An unknown switch ends the player before it reads the project.
+      {"/nonexistent/game.dat -x", 2, "vanu: unknown switch -x\nusage: vanu [GAME.dat]"},
+      {"--bogus game.dat", 2, "vanu: unknown switch --bogus\n"},
+      {"/nonexistent/game.dat -fullscreen /w", 1, "could not read the project file \"/nonexistent/game.dat\""},
       {"--help", 0, "--max-frame-seconds N"},
       {"game.dat --max-frame-seconds -1", 1, "bad option --max-frame-seconds -1: expected a number of seconds from 0"},
       {"game.dat --max-frame-seconds", 1, "bad option --max-frame-seconds: expected a number of seconds"},

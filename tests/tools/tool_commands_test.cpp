@@ -98,6 +98,8 @@ TEST(ToolCommands, WrongCommandLinesExitWithUsage) {
     EXPECT_EQ(run.Status, 2) << (line.empty() ? "(none)" : line[0]);
     EXPECT_NE(run.Err.find("usage: vanu-tool"), std::string::npos) << run.Err;
   }
+  EXPECT_EQ(Tool({"dump", "game.dat", "--frames", "3"}).Err.rfind("vanu-tool dump: unknown switch --frames\n", 0), 0u);
+  EXPECT_EQ(Tool({"--bogus"}).Err.rfind("vanu-tool: unknown switch --bogus\nusage: vanu-tool", 0), 0u);
 }
 
 TEST(ToolCommands, HelpSaysWhatEachCommandDoes) {

@@ -1,0 +1,7 @@
+#include "core/event_hooks.h"
+
+namespace vanu {
+
+TEventHooks EventHooks;
+
+}  // namespace vanu

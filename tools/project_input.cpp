@@ -1,0 +1,41 @@
+#include "tools/project_input.h"
+
+#include <filesystem>
+
+#include "core/input_stream.h"
+#include "tools/project_builder.h"
+#include "tools/project_dump.h"
+
+namespace vanu {
+
+bool IsProjectText(const std::string& path) {
+  const std::string extension = std::filesystem::path(path).extension().string();
+  return extension == ".yaml" || extension == ".yml";
+}
+
+bool ReadInputFile(const std::string& path, std::vector<uint8_t>& bytes, uint64_t limit, std::string& error) {
+  std::string why;
+  if (ReadFileBytes(path, bytes, why, limit)) return true;
+  error = path + ": cannot read the file: it " + why;
+  return false;
+}
+
+bool ReadProjectAsBlock(const std::string& path, std::vector<uint8_t>& block, std::string& error) {
+  if (IsProjectText(path)) return BuildProjectFile(path, block, error);
+  return ReadInputFile(path, block, MaxFileBytes, error);
+}
+
+bool ReadProjectAsText(const std::string& path, std::string& text, std::string& error) {
+  std::vector<uint8_t> bytes;
+  if (IsProjectText(path)) {
+    if (!ReadInputFile(path, bytes, MaxProjectTextBytes, error)) return false;
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+  }
+  if (!ReadInputFile(path, bytes, MaxFileBytes, error)) return false;
+  if (DumpProjectBlock(bytes.data(), bytes.size(), text, error)) return true;
+  error = path + ": " + error;
+  return false;
+}
+
+}  // namespace vanu

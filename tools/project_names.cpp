@@ -1,0 +1,31 @@
+#include "tools/project_names.h"
+
+#include "core/component.h"
+#include "core/component_path.h"
+#include "tools/project_builder.h"
+#include "tools/project_input.h"
+
+namespace vanu {
+
+// The text is built again into a tree of its own: a name's component there
+// stands at the same place as the one the game loaded from the same project.
+bool NameProjectComponents(const std::string& path, TJComponent* root, TProjectNames& names, std::string& error) {
+  std::string text;
+  TBuiltProject built;
+  if (!ReadProjectAsText(path, text, error) || !BuildProjectTree(text, path, built, error)) return false;
+  // Project text calls the root App wherever it names a reference.
+  names.Components["App"] = root;
+  names.Names[root] = "App";
+  for (const auto& [name, component] : built.Names) {
+    const TJComponent* top = nullptr;
+    const std::vector<TPathStep> steps = ComponentPath(component, top);
+    TJComponent* loaded = top == built.Root ? FollowComponentPath(root, steps) : nullptr;
+    if (!loaded) continue;
+    names.Components[name] = loaded;
+    names.Names[loaded] = name;
+  }
+  DestroyComponent(built.Root);
+  return true;
+}
+
+}  // namespace vanu
