@@ -185,8 +185,9 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   run.Progress = [&](int32_t framesRun) {
     if (watching) {
       if ((framesRun - 1) % watch.Every == 0) watch.Table.PrintRow(framesRun - 1, out);
-    } else if (framesRun % std::max(1, frames / 10) == 0 || framesRun == frames) {
-      // About ten updates of one line, so a log of the output stays short.
+    } else if (!tracing && (framesRun % std::max(1, frames / 10) == 0 || framesRun == frames)) {
+      // About ten updates of one line, so a log of the output stays short;
+      // a traced run's own lines show how far it is.
       out << "\rframe " << framesRun << " of " << frames << std::flush;
     }
   };
@@ -200,7 +201,7 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
          << " frames per second" << std::endl;
   if (watching) watch.Table.PrintHeader(out);
   const std::vector<std::string> written = RunHeadless(app, run);
-  if (!watching) out << "\n";
+  if (!watching && !tracing) out << "\n";
   for (const std::string& path : written) report << "wrote " << path << "\n";
   StopTrace();
   DestroyApplication(app);
