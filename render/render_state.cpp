@@ -141,15 +141,7 @@ void CreateDefaultMaterials() {
   RenderState.CurrentMaterial = nullptr;
 }
 
-void ApplyMaterial(const TMaterial* previous, TMaterial* material) {
-  if (!material) return;
-  if (ColorIsZero(material->Color)) {
-    const GLfloat white[3] = {1, 1, 1};
-    gl.Color3fv(white);
-  } else {
-    gl.Color4fv(&material->Color.r);
-  }
-  if (material == previous) return;
+void ApplyMaterialChange(const TMaterial* previous, TMaterial* material) {
   RenderState.CurrentMaterial = material;
   const TMaterial* p = previous;
   if (!p || p->Shading != material->Shading) ApplyShading(p, material->Shading);
