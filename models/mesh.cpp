@@ -44,7 +44,10 @@ const void* BufferOffset(int32_t offset) {
   return reinterpret_cast<const void*>(static_cast<intptr_t>(offset));
 }
 
-void BindMeshBuffers(const TMesh* mesh) {
+}  // namespace
+
+void BindMeshBuffers(TMesh* mesh) {
+  if (mesh->VertexBuffer == 0) UploadMesh(mesh);
   gl.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, mesh->IndexBuffer);
   gl.BindBufferARB(GL_ARRAY_BUFFER, mesh->VertexBuffer);
   gl.EnableClientState(GL_NORMAL_ARRAY);
@@ -60,8 +63,6 @@ void BindMeshBuffers(const TMesh* mesh) {
   gl.EnableClientState(GL_VERTEX_ARRAY);
   gl.VertexPointer(3, GL_FLOAT, 0, BufferOffset(0));
 }
-
-}  // namespace
 
 TMesh::~TMesh() { FreeMesh(this); }
 
@@ -159,10 +160,8 @@ TMesh* CreateMesh() {
 }
 
 void PrepareMesh(TMesh* mesh) {
-  if (!mesh->Vertices || mesh->Producers->Changed || mesh->Changed) ProduceContent(mesh);
-  if (!mesh->Vertices || !UsesMeshBuffers(mesh)) return;
-  if (mesh->VertexBuffer == 0) UploadMesh(mesh);
-  BindMeshBuffers(mesh);
+  if (MeshNeedsProducing(mesh)) ProduceContent(mesh);
+  if (mesh->Vertices && UsesMeshBuffers(mesh)) BindMeshBuffers(mesh);
 }
 
 }  // namespace vanu

@@ -74,6 +74,15 @@ void ScaleMesh(TMesh* mesh, const TVector3F& s);
 // and points the client arrays at them.
 void PrepareMesh(TMesh* mesh);
 
+// The two halves of PrepareMesh, for a drawing routine that asks each
+// question once per draw. A mesh that needs no producing has data.
+inline bool MeshNeedsProducing(const TMesh* mesh) {
+  return !mesh->Vertices || mesh->Producers->Changed || mesh->Changed;
+}
+// For a mesh with data on the buffer path: uploads it unless its buffers
+// exist, binds them and points the client arrays at them.
+void BindMeshBuffers(TMesh* mesh);
+
 // True when the mesh is drawn from its buffer objects.
 inline bool UsesMeshBuffers(const TMesh* mesh) { return gl.VertexBuffersSupported && !mesh->IsSmall; }
 

@@ -4,22 +4,14 @@
 
 namespace vanu {
 
-void ApplyRotation(const TVector3F& turns) {
-  if (turns.x != 0) gl.Rotatef(turns.x * 360.0f, 1, 0, 0);
-  if (turns.y != 0) gl.Rotatef(turns.y * 360.0f, 0, 1, 0);
-  if (turns.z != 0) gl.Rotatef(turns.z * 360.0f, 0, 0, 1);
-}
-
-void ApplyTransform(const TVector3F& translate, const TVector3F& turns, const TVector3F& scale) {
-  gl.Translatef(translate.x, translate.y, translate.z);
-  ApplyRotation(turns);
-  if (!VecIsOne3(scale)) gl.Scalef(scale.x, scale.y, scale.z);
-}
-
 void DrawMesh(TMesh* mesh) {
-  PrepareMesh(mesh);
-  if (!mesh->Vertices) return;
+  // PrepareMesh, asking each of its questions once.
+  if (MeshNeedsProducing(mesh)) {
+    ProduceContent(mesh);
+    if (!mesh->Vertices) return;
+  }
   if (UsesMeshBuffers(mesh)) {
+    BindMeshBuffers(mesh);
     gl.DrawElements(GL_TRIANGLES, mesh->IndexCount, GL_UNSIGNED_INT, nullptr);
     gl.BindBufferARB(GL_ARRAY_BUFFER, 0);
     gl.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, 0);

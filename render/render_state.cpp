@@ -114,11 +114,16 @@ void ApplyLayer(const TMaterialTexture& layer) {
   }
 }
 
-// Every unit up to the larger layer count of the two materials; units the
-// material has no layer for get the default layer (untextured, identity).
-void ApplyTextureUnits(const TMaterial* previous, const TMaterial* material) {
-  int32_t units = material->Textures->Count;
-  if (previous && previous->Textures->Count > units) units = previous->Textures->Count;
+// The texture units a material change sets: as many as the larger layer
+// count of the two materials.
+int32_t TextureUnitCount(const TMaterial* previous, const TMaterial* material) {
+  const int32_t own = material->Textures->Count;
+  return previous && previous->Textures->Count > own ? previous->Textures->Count : own;
+}
+
+// Units 0 to units - 1; units the material has no layer for get the default
+// layer (untextured, identity).
+void ApplyTextureUnits(int32_t units, const TMaterial* material) {
   for (int32_t i = 0; i < units; ++i) {
     if (gl.MultiTextureSupported)
       gl.ActiveTexture(GL_TEXTURE0 + i);
@@ -128,6 +133,29 @@ void ApplyTextureUnits(const TMaterial* previous, const TMaterial* material) {
                             ? static_cast<const TMaterialTexture*>(material->Textures->Items[i])
                             : RenderState.DefaultMaterialTexture;
     ApplyLayer(*layer);
+  }
+}
+
+// Every state of `material` that differs from `previous`, or with Diff
+// false (no previous) every state. Two copies: in a render list that
+// switches materials model by model, the diff asks at no state whether
+// there is a previous material.
+template <bool Diff>
+void ApplyStates(const TMaterial* p, TMaterial* material) {
+  if (!Diff || p->Shading != material->Shading) ApplyShading(p, material->Shading);
+  if (!Diff || p->LineWidth != material->LineWidth) gl.LineWidth(material->LineWidth);
+  if (!Diff || p->Light != material->Light) SetCapability(GL_LIGHTING, material->Light);
+  if (!Diff || p->DepthTest != material->DepthTest) ApplyDepthTest(material->DepthTest);
+  if (!Diff || p->TwoSided != material->TwoSided) SetCapability(GL_CULL_FACE, !material->TwoSided);
+  if (!Diff || p->Blend != material->Blend) ApplyBlend(material->Blend);
+  if (const int32_t units = TextureUnitCount(p, material)) ApplyTextureUnits(units, material);
+  // After the layers: a shader linked now binds its samplers for them.
+  if (gl.ShadersSupported && (!Diff || p->Shader != material->Shader)) {
+    TShader* shader = AsShader(material->Shader);
+    if (shader)
+      shader->Use();
+    else
+      gl.UseProgram(0);  // the fixed pipeline draws
   }
 }
 
@@ -141,32 +169,12 @@ void CreateDefaultMaterials() {
   RenderState.CurrentMaterial = nullptr;
 }
 
-void ApplyMaterial(const TMaterial* previous, TMaterial* material) {
-  if (!material) return;
-  if (ColorIsZero(material->Color)) {
-    const GLfloat white[3] = {1, 1, 1};
-    gl.Color3fv(white);
-  } else {
-    gl.Color4fv(&material->Color.r);
-  }
-  if (material == previous) return;
+void ApplyMaterialChange(const TMaterial* previous, TMaterial* material) {
   RenderState.CurrentMaterial = material;
-  const TMaterial* p = previous;
-  if (!p || p->Shading != material->Shading) ApplyShading(p, material->Shading);
-  if (!p || p->LineWidth != material->LineWidth) gl.LineWidth(material->LineWidth);
-  if (!p || p->Light != material->Light) SetCapability(GL_LIGHTING, material->Light);
-  if (!p || p->DepthTest != material->DepthTest) ApplyDepthTest(material->DepthTest);
-  if (!p || p->TwoSided != material->TwoSided) SetCapability(GL_CULL_FACE, !material->TwoSided);
-  if (!p || p->Blend != material->Blend) ApplyBlend(material->Blend);
-  ApplyTextureUnits(p, material);
-  // After the layers: a shader linked now binds its samplers for them.
-  if (gl.ShadersSupported && (!p || p->Shader != material->Shader)) {
-    TShader* shader = AsShader(material->Shader);
-    if (shader)
-      shader->Use();
-    else
-      gl.UseProgram(0);  // the fixed pipeline draws
-  }
+  if (previous)
+    ApplyStates<true>(previous, material);
+  else
+    ApplyStates<false>(nullptr, material);
 }
 
 void ResetRenderState() { ApplyMaterial(nullptr, RenderState.DefaultMaterial); }

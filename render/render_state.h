@@ -4,6 +4,7 @@
 // material. Main thread only, with the rendering context current.
 #pragma once
 
+#include "platform/gl.h"
 #include "render/material.h"
 
 namespace vanu {
@@ -32,13 +33,26 @@ extern TRenderState RenderState;
 // defaults are destroyed first.
 void CreateDefaultMaterials();
 
+// The state changes of ApplyMaterial after the colour, for a material other
+// than `previous`: makes it current and sets what differs.
+void ApplyMaterialChange(const TMaterial* previous, TMaterial* material);
+
 // Sets the OpenGL state for `material` (nothing when it is empty), skipping
 // every state whose property equals the one in `previous`; an empty
 // `previous` assumes nothing and sets everything. The colour is sent every
 // time (an all +0.0 colour as opaque white), so re-applying the current
 // material costs one call. Texture units are always set, for as many layers
-// as the larger of the two materials has.
-void ApplyMaterial(const TMaterial* previous, TMaterial* material);
+// as the larger of the two materials has. Inline: a model's render list
+// applies its material once per model, mostly the current one again.
+inline void ApplyMaterial(const TMaterial* previous, TMaterial* material) {
+  if (!material) return;
+  static constexpr GLfloat OpaqueWhite[3] = {1, 1, 1};
+  if (ColorIsZero(material->Color))
+    gl.Color3fv(OpaqueWhite);
+  else
+    gl.Color4fv(&material->Color.r);
+  if (material != previous) ApplyMaterialChange(previous, material);
+}
 
 // Every state of the default material, assuming nothing: at the start of
 // each render pass, after the light and before the models.
