@@ -60,4 +60,9 @@ std::vector<std::string> RegisteredClassNames() {
   return names;
 }
 
+std::string WithArticle(const std::string& className) {
+  return (std::string("AEIO").find(className.empty() ? ' ' : className[0]) != std::string::npos ? "an " : "a ") +
+         className;
+}
+
 }  // namespace vanu

@@ -21,4 +21,7 @@ std::vector<std::string> RegisteredClassNames();
 // The names project text may give as keys of c: its properties and "Name".
 std::vector<std::string> PropertyNames(const TJComponent* c);
 
+// "a Mesh", "an Application": a class name as messages say it.
+std::string WithArticle(const std::string& className);
+
 }  // namespace vanu

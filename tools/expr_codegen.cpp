@@ -217,7 +217,7 @@ TPlace TGenerator::ResolveName(const TExpr& e) const {
   if (auto* variable = dynamic_cast<TDefineVariable*>(c))
     return PropertyPlace(c, {path[0], variable->ValueKind == 1 ? "IntValue" : "Value"}, e.Position);
   if (auto* array = dynamic_cast<TDefineArray*>(c)) return ArrayPlace(array);
-  Fail(e.Position, "'" + path[0] + "' is a " + c->Info->Name + "; name one of its properties, as in " + path[0] +
+  Fail(e.Position, "'" + path[0] + "' is " + WithArticle(c->Info->Name) + "; name one of its properties, as in " + path[0] +
                        ".Property");
 }
 
@@ -262,7 +262,7 @@ TPlace TGenerator::ResolveArray(const TExpr& e) const {
   if (FindLocal(name)) Fail(e.Position, "'" + name + "' is a local, not an array");
   TJComponent* c = FindComponent(name, e.Position);
   auto* array = dynamic_cast<TDefineArray*>(c);
-  if (!array) Fail(e.Position, "'" + name + "' is a " + c->Info->Name + ", not an array");
+  if (!array) Fail(e.Position, "'" + name + "' is " + WithArticle(c->Info->Name) + ", not an array");
   const int32_t count = ArrayIndexCount(array->Dimensions);
   if (static_cast<int32_t>(e.Operands.size()) != count)
     Fail(e.Position, "'" + name + "' takes " + std::to_string(count) + (count == 1 ? " index" : " indices") +

@@ -118,12 +118,6 @@ std::string Expectation(TPropertyKind kind) {
   return "";
 }
 
-// "a Mesh", "an Animator".
-std::string WithArticle(const std::string& className) {
-  return (std::string("AEIO").find(className.empty() ? ' ' : className[0]) != std::string::npos ? "an " : "a ") +
-         className;
-}
-
 // Base64 as YAML's !!binary writes it: whitespace between groups of four
 // characters, at most two '=' at the end.
 bool IsBase64(const std::string& text) {

@@ -10,7 +10,7 @@ std::string ResolvePropertyPath(TJComponent* target, const std::string& targetNa
                                 const std::string* element, TJPropertyRef& ref) {
   const TJProperty* p = FindProperty(target, property);
   if (!p)
-    return "'" + targetName + "' is a " + target->Info->Name + ", which has no property '" + property + "'" +
+    return "'" + targetName + "' is " + WithArticle(target->Info->Name) + ", which has no property '" + property + "'" +
            DidYouMean(property, PropertyNames(target));
   ref = TJPropertyRef{target, const_cast<TJProperty*>(p), 0};
   if (!element) return {};

@@ -72,7 +72,7 @@ std::string TWatchTable::AddColumns(const std::string& name, const TProjectNames
   if (parts.size() == 1) {
     auto* variable = dynamic_cast<TDefineVariable*>(c);
     if (!variable)
-      return "--watch " + name + ": '" + name + "' is a " + c->Info->Name + "; name one of its properties, as in " +
+      return "--watch " + name + ": '" + name + "' is " + WithArticle(c->Info->Name) + "; name one of its properties, as in " +
              name + ".Property";
     property = variable->ValueKind == 1 ? "IntValue" : "Value";
   }

@@ -51,14 +51,14 @@ TEST_F(Errors, NamesThatLeadNowhere) {
   ExpectErrors({
       {"x = 1;", "1:1: unknown name 'x'"},
       {"V.Float = sin;", "1:11: unknown name 'sin'; it is a function: call it as sin(...)"},
-      {"V.Nope = 1;", "1:1: 'V' is a AllKinds, which has no property 'Nope'"},
+      {"V.Nope = 1;", "1:1: 'V' is an AllKinds, which has no property 'Nope'"},
       {"V.Vector = 1;", "1:1: V.Vector is a vector; name one of its elements: V.Vector.x, V.Vector.y, V.Vector.z"},
       {"V.Vector.w = 1;", "1:1: V.Vector has the elements x, y, z, not 'w'"},
       {"V.Float.x = 1;", "1:1: V.Float has no elements to choose from, not 'x'"},
       {"V.Vector.x.y = 1;", "1:1: too many parts; expected Name.Property or Name.Property.element"},
       {"V.Float = V.String;", "1:11: V.String is a string; code reads and writes numbers only"},
       {"V.List = 0;", "1:1: V.List is a component list; code reads and writes numbers only"},
-      {"V = 1;", "1:1: 'V' is a AllKinds; name one of its properties, as in V.Property"},
+      {"V = 1;", "1:1: 'V' is an AllKinds; name one of its properties, as in V.Property"},
       {"float t; t.x = 1;", "1:10: 't' is a local; it has no properties"},
       {"V.Float = t; float t;", "1:11: unknown name 't'"},
       {"{ float t; } V.Float = t;", "1:24: unknown name 't'"},
@@ -72,7 +72,7 @@ TEST_F(Errors, ArraysAndAssignments) {
       {"Grid[0.5, 1] = 0;", "1:6: index 1 must be an int, got a float; write int(...) to truncate it"},
       {"Grid = 1;", "1:1: 'Grid' is an array; assign one of its cells, as in Grid[i]"},
       {"V.Float = Grid;", "1:11: 'Grid' is an array; read one of its cells, as in Grid[i]"},
-      {"V[1] = 0;", "1:1: 'V' is a AllKinds, not an array"},
+      {"V[1] = 0;", "1:1: 'V' is an AllKinds, not an array"},
       {"float a; a[0] = 1;", "1:10: 'a' is a local, not an array"},
       {"1 = 2;", "1:1: this cannot be assigned; expected a local, a property or an array cell"},
       {"V.Float + 1 = 2;", "1:1: this cannot be assigned; expected a local, a property or an array cell"},
@@ -89,7 +89,7 @@ TEST_F(Errors, CallsAndControlFlow) {
       {"V.Float = foo(1);", "1:11: unknown function 'foo'"},
       {"V.Float = sinn(1);", "1:11: unknown function 'sinn' (did you mean 'sin'?)"},
       {"V.Float = randomrange(1, 2);", "1:11: unknown function 'randomrange' (did you mean 'randomRange'?)"},
-      {"V.Flaot = 1;", "1:1: 'V' is a AllKinds, which has no property 'Flaot' (did you mean 'Float'?)"},
+      {"V.Flaot = 1;", "1:1: 'V' is an AllKinds, which has no property 'Flaot' (did you mean 'Float'?)"},
       {"break;", "1:1: break outside a loop"},
       {"while (1) { } continue;", "1:15: continue outside a loop"},
       {"if (V.Float > 0) return 1;", "1:27: missing return: this code returns a value, so it must end every path with return"},
@@ -129,7 +129,7 @@ TEST_F(Errors, LibraryFunctions) {
       {"float sin(float x) { return x; }", "1:1: 'sin' is a built-in function"},
       {"float f() { return 1; } float f() { return 2; }", "1:25: a function named 'f' is already defined"},
       {"V.Float = 1;", "1:1: expected a function definition, starting with its type: float, int or void, got 'V'"},
-      {"float f() { return V.Nope; }", "1:20: 'V' is a AllKinds, which has no property 'Nope'"},
+      {"float f() { return V.Nope; }", "1:20: 'V' is an AllKinds, which has no property 'Nope'"},
   };
   for (const TLibraryCase& c : cases) {
     TCodeLibrary library;

@@ -171,7 +171,7 @@ TEST(ExprProject, ErrorsPointIntoTheFile) {
   } cases[] = {
       // A literal block: the line below the header, past the indentation.
       {"AllKinds:\n  Name: V\n  Code: |\n    V.Float = 1;\n      V.Flot = 2;\n",
-       "game.yaml:5:7: AllKinds.Code: 'V' is a AllKinds, which has no property 'Flot' (did you mean 'Float'?)"},
+       "game.yaml:5:7: AllKinds.Code: 'V' is an AllKinds, which has no property 'Flot' (did you mean 'Float'?)"},
       {"AllKinds:\n  Name: V\n  Code: |-\n    V.Float = 1\n",
        "game.yaml:4:16: AllKinds.Code: expected ';' after the statement, got the end of the code"},
       // Values on one line, quoted or plain.

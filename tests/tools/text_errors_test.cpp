@@ -79,7 +79,7 @@ const TErrorCase ErrorCases[] = {
     {"AllKinds: {Ref: [A]}", "1:17", "expected the name of a component"},
     {"AllKinds: {Name: A, PropRef: Ghost.Float}", "1:30", "no component is named 'Ghost'"},
     {"AllKinds: {Name: A, PropRef: A}", "1:30", "expected a property reference Name.Property"},
-    {"AllKinds: {Name: A, PropRef: A.Colour}", "1:30", "'A' is a AllKinds, which has no property 'Colour'"},
+    {"AllKinds: {Name: A, PropRef: A.Colour}", "1:30", "'A' is an AllKinds, which has no property 'Colour'"},
     {"AllKinds: {Name: A, PropRef: A.Vector.w}", "1:30", "A.Vector has the elements x, y, z, not 'w'"},
     {"AllKinds: {Name: A, PropRef: A.Float.x}", "1:30", "A.Float has no elements to choose from, not 'x'"},
     {"AllKinds:\n  RefId: 3\n  Inline:\n    AllKinds: {RefId: 3}", "4:23",
