@@ -27,11 +27,15 @@ struct TOperand {
   const void* P = nullptr;
 };
 
+// A stack entry, packed small because the translation copies many: an
+// operation keeps its operands' kinds beside Op and their places in P and B.
 struct TEntry {
   TEntryKind Kind = ekInSlot;
-  const void* P = nullptr;  // constant, cell, storage or address
-  TStepOp Op = stJump;      // ekOperation
-  TOperand A, B;
+  TStepOp Op = stJump;          // ekOperation
+  TEntryKind AKind = ekConstant;  // ekOperation: the kinds of its operands
+  TEntryKind BKind = ekConstant;
+  const void* P = nullptr;  // constant, cell, storage or address; an operation's first operand
+  const void* B = nullptr;  // an operation's second operand
 };
 
 TEntry Lazy(TEntryKind kind, const void* p) {
@@ -45,8 +49,10 @@ TEntry Pending(TStepOp op, TOperand a, TOperand b = {}) {
   TEntry e;
   e.Kind = ekOperation;
   e.Op = op;
-  e.A = a;
-  e.B = b;
+  e.AKind = a.Kind;
+  e.BKind = b.Kind;
+  e.P = a.P;
+  e.B = b.P;
   return e;
 }
 
@@ -59,18 +65,43 @@ bool IsReader(const TEntry& e) { return e.Kind == ekCell || e.Kind == ekMemory |
 
 bool ReadsCell(const TEntry& e, const void* cell) {
   if (e.Kind == ekCell) return e.P == cell;
-  return e.Kind == ekOperation && ((e.A.Kind == ekCell && e.A.P == cell) || (e.B.Kind == ekCell && e.B.P == cell));
+  return e.Kind == ekOperation && ((e.AKind == ekCell && e.P == cell) || (e.BKind == ekCell && e.B == cell));
 }
 
 bool ReadsMemory(const TEntry& e) {
   if (e.Kind == ekMemory || e.Kind == ekByte) return true;
-  return e.Kind == ekOperation && (e.A.Kind == ekMemory || e.B.Kind == ekMemory);
+  return e.Kind == ekOperation && (e.AKind == ekMemory || e.BKind == ekMemory);
 }
+
+// The translation's working memory, kept from one list to the next so that
+// translating allocates only the steps and constants it keeps. One per thread.
+struct TTranslateScratch {
+  std::vector<TEntry> Stack;
+  std::vector<int32_t> Labels;    // per instruction: its first step
+  std::vector<uint8_t> IsTarget;  // per instruction: a reached jump lands here
+  std::vector<std::pair<size_t, int32_t>> Jumps;  // step, target instruction
+
+  // Gives back what only a huge list needed.
+  void Trim() {
+    constexpr size_t Kept = size_t{1} << 20;
+    if (Stack.capacity() * sizeof(TEntry) > Kept) Stack = {};
+    if (Labels.capacity() * sizeof(int32_t) > Kept) Labels = {}, IsTarget = {};
+    if (Jumps.capacity() * sizeof(Jumps[0]) > Kept) Jumps = {};
+  }
+};
+thread_local TTranslateScratch TranslateScratch;
 
 class TTranslator {
  public:
-  TTranslator(TCompiledCode& code, const std::vector<TStackShape>& shapes)
-      : Code(code), Shapes(shapes), Labels(code.Instructions.size(), 0), IsTarget(code.Instructions.size(), false) {}
+  TTranslator(TCompiledCode& code, const std::vector<TStackShape>& shapes, TTranslateScratch& scratch)
+      : Code(code), Shapes(shapes), Stack(scratch.Stack), Labels(scratch.Labels), IsTarget(scratch.IsTarget),
+        Jumps(scratch.Jumps) {
+    const size_t count = code.Instructions.size();
+    Stack.clear();
+    Labels.assign(count, 0);
+    IsTarget.assign(count, 0);
+    Jumps.clear();
+  }
 
   void Run();
 
@@ -104,11 +135,11 @@ class TTranslator {
 
   TCompiledCode& Code;
   const std::vector<TStackShape>& Shapes;
-  std::vector<TEntry> Stack;
-  int32_t Settled = 0;          // cells below this hold their values
-  std::vector<int32_t> Labels;  // the first step of each instruction
-  std::vector<bool> IsTarget;
-  std::vector<std::pair<size_t, int32_t>> Jumps;  // step, target instruction
+  std::vector<TEntry>& Stack;
+  int32_t Settled = 0;  // cells below this hold their values
+  std::vector<int32_t>& Labels;
+  std::vector<uint8_t>& IsTarget;
+  std::vector<std::pair<size_t, int32_t>>& Jumps;
 };
 
 const void* TTranslator::Constant(uint32_t bits) {
@@ -165,7 +196,7 @@ void TTranslator::WriteValue(void* dst, const TEntry& v, bool toCell, int32_t po
       }
       return;
     case ekOperation:
-      Emit(v.Op, dst, v.A.P, v.B.P);
+      Emit(v.Op, dst, v.P, v.B);
       return;
     case ekInSlot:
       break;
@@ -221,9 +252,8 @@ void TTranslator::Run() {
   const int32_t count = static_cast<int32_t>(code.size());
   Code.Constants.reserve(code.size());
   Code.Steps.reserve(code.size());  // usually fewer steps than instructions
-  Stack.reserve(64);
   for (int32_t i = 0; i < count; ++i)
-    if (Shapes[i].Depth >= 0 && IsJump(code[i].Op)) IsTarget[code[i].A] = true;
+    if (Shapes[i].Depth >= 0 && IsJump(code[i].Op)) IsTarget[code[i].A] = 1;
   // Cell 0 holds the stop marker, which the machine writes.
   Stack.resize(1);
   Settled = 1;
@@ -403,7 +433,8 @@ void TTranslator::Return(const TInstruction& in, const TStackShape& shape) {
 void TranslateCode(TCompiledCode& code, const std::vector<TStackShape>& shapes) {
   code.Steps.clear();
   code.Constants.clear();
-  TTranslator(code, shapes).Run();
+  TTranslator(code, shapes, TranslateScratch).Run();
+  TranslateScratch.Trim();
 }
 
 }  // namespace vanu
