@@ -81,10 +81,16 @@ struct TTranslateScratch {
   std::vector<uint8_t> IsTarget;  // per instruction: a reached jump lands here
   std::vector<std::pair<size_t, int32_t>> Jumps;  // step, target instruction
 
+  // The check keeps the depth within ValueStackSize cells, so the stack is
+  // made that large once and never grows.
+  TEntry* StackEntries() {
+    if (Stack.empty()) Stack.resize(ValueStackSize);
+    return Stack.data();
+  }
+
   // Gives back what only a huge list needed.
   void Trim() {
     constexpr size_t Kept = size_t{1} << 20;
-    if (Stack.capacity() * sizeof(TEntry) > Kept) Stack = {};
     if (Labels.capacity() * sizeof(int32_t) > Kept) Labels = {}, IsTarget = {};
     if (Jumps.capacity() * sizeof(Jumps[0]) > Kept) Jumps = {};
   }
@@ -94,10 +100,9 @@ thread_local TTranslateScratch TranslateScratch;
 class TTranslator {
  public:
   TTranslator(TCompiledCode& code, const std::vector<TStackShape>& shapes, TTranslateScratch& scratch)
-      : Code(code), Shapes(shapes), Stack(scratch.Stack), Labels(scratch.Labels), IsTarget(scratch.IsTarget),
-        Jumps(scratch.Jumps) {
+      : Code(code), Shapes(shapes), Stack(scratch.StackEntries()),
+        Labels(scratch.Labels), IsTarget(scratch.IsTarget), Jumps(scratch.Jumps) {
     const size_t count = code.Instructions.size();
-    Stack.clear();
     Labels.assign(count, 0);
     IsTarget.assign(count, 0);
     Jumps.clear();
@@ -115,7 +120,13 @@ class TTranslator {
     VANU_ASSERT(index >= 0 && index < ValueStackSize);
     return ExpressionMachine.ValueStack + index;
   }
-  int32_t Depth() const { return static_cast<int32_t>(Stack.size()); }
+  int32_t Depth() const { return Top; }
+  // Entries that come into being hold their values in their cells.
+  void Resize(int32_t depth) {
+    VANU_ASSERT(depth <= ValueStackSize);
+    for (int32_t position = Top; position < depth; ++position) Stack[position] = TEntry{};
+    Top = depth;
+  }
 
   const void* Constant(uint32_t bits);
   TStep& Emit(TStepOp op, void* dst, const void* a = nullptr, const void* b = nullptr);
@@ -124,6 +135,7 @@ class TTranslator {
   void WriteValue(void* dst, const TEntry& v, bool toCell, int32_t position);
   void Materialize(int32_t position);
   void MaterializeAll();
+  int32_t FirstPending() const;
   void FlushReaders(const void* cell);
   void FlushMemoryReaders();
   TOperand Operand(const TPopped& p);
@@ -135,7 +147,8 @@ class TTranslator {
 
   TCompiledCode& Code;
   const std::vector<TStackShape>& Shapes;
-  std::vector<TEntry>& Stack;
+  TEntry* const Stack;
+  int32_t Top = 0;
   int32_t Settled = 0;  // cells below this hold their values
   std::vector<int32_t>& Labels;
   std::vector<uint8_t>& IsTarget;
@@ -159,14 +172,15 @@ TStep& TTranslator::Emit(TStepOp op, void* dst, const void* a, const void* b) {
 }
 
 void TTranslator::Push(const TEntry& e) {
-  Stack.push_back(e);
+  VANU_ASSERT(Top < ValueStackSize);
+  Stack[Top++] = e;
   const int32_t old = Depth() - 1 - Window;
   if (old >= 0 && IsReader(Stack[old])) Materialize(old);
 }
 
 TTranslator::TPopped TTranslator::Pop() {
-  TPopped p{Stack.back(), Depth() - 1};
-  Stack.pop_back();
+  --Top;
+  TPopped p{Stack[Top], Top};
   Settled = std::min(Settled, Depth());
   if (p.Entry.Kind == ekInSlot) p.Entry = Lazy(ekCell, CellAt(p.Position));
   return p;
@@ -218,16 +232,20 @@ void TTranslator::MaterializeAll() {
   Settled = Depth();
 }
 
+// The first entry that may still be pending: those below Settled, and all
+// but the top Window + 1, hold their values in their cells.
+int32_t TTranslator::FirstPending() const { return std::max(Settled, Depth() - Window - 1); }
+
 // Before a cell is written: every pending value that reads it is computed.
 void TTranslator::FlushReaders(const void* cell) {
-  for (int32_t position = std::max(0, Depth() - Window - 1); position < Depth(); ++position)
+  for (int32_t position = FirstPending(); position < Depth(); ++position)
     if (ReadsCell(Stack[position], cell)) Materialize(position);
 }
 
 // Before storage is written (or a built-in function runs): every pending
 // value that reads storage is computed.
 void TTranslator::FlushMemoryReaders() {
-  for (int32_t position = std::max(0, Depth() - Window - 1); position < Depth(); ++position)
+  for (int32_t position = FirstPending(); position < Depth(); ++position)
     if (ReadsMemory(Stack[position])) Materialize(position);
 }
 
@@ -255,7 +273,7 @@ void TTranslator::Run() {
   for (int32_t i = 0; i < count; ++i)
     if (Shapes[i].Depth >= 0 && IsJump(code[i].Op)) IsTarget[code[i].A] = 1;
   // Cell 0 holds the stop marker, which the machine writes.
-  Stack.resize(1);
+  Resize(1);
   Settled = 1;
   bool fallsIn = true;
   for (int32_t i = 0; i < count; ++i) {
@@ -265,7 +283,7 @@ void TTranslator::Run() {
       // Every path arrives with its values in their cells. Jumps and returns
       // leave them so, which makes this cost only the change of depth.
       MaterializeAll();
-      Stack.resize(shape.Depth);
+      Resize(shape.Depth);
       Settled = shape.Depth;
     }
     VANU_ASSERT(Depth() == shape.Depth);
@@ -343,7 +361,7 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
       FlushMemoryReaders();
       const int32_t base = Depth() - f.ArgCount;
       for (int32_t position = base; position < Depth(); ++position) Materialize(position);
-      Stack.resize(base);
+      Resize(base);
       Settled = std::min(Settled, base);
       FlushReaders(CellAt(base));
       Emit(stCall, CellAt(base), CellAt(base), &f);
@@ -354,7 +372,7 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
     case opArrayWrite: {
       const int32_t base = Depth() - in.A;
       for (int32_t position = base; position < Depth(); ++position) Materialize(position);
-      Stack.resize(base);
+      Resize(base);
       Settled = std::min(Settled, base);
       Emit(in.Op == opArrayRead ? stArrayRead : stArrayWrite, CellAt(base), CellAt(base), in.B.Array).Target = in.A;
       return Push(TEntry{});
@@ -364,7 +382,7 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
       MaterializeAll();
       Emit(stMove4, CellAt(Depth()), Constant(static_cast<uint32_t>(shape.FrameBase)));
       Push(TEntry{});
-      Stack.resize(Stack.size() + in.A);
+      Resize(Top + in.A);
       return;
     case opLoadLocal: {
       const int32_t cell = shape.FrameBase + in.A;
