@@ -32,6 +32,7 @@ std::string CompileCode(TJComponentList* list, TCompiledCode& out, std::vector<i
     for (const TStackShape& shape : shapes) depths->push_back(shape.Depth);
   }
   if (fault.empty()) TranslateCode(out, shapes);
+  if (shapes.capacity() > (size_t{1} << 17)) shapes = {};  // only a huge list needed that many
   return fault;
 }
 

@@ -31,7 +31,7 @@ struct TOperand {
 // operation keeps its operands' kinds beside Op and their places in P and B.
 struct TEntry {
   TEntryKind Kind = ekInSlot;
-  TStepOp Op = stJump;          // ekOperation
+  TStepOp Op = stJump;            // ekOperation
   TEntryKind AKind = ekConstant;  // ekOperation: the kinds of its operands
   TEntryKind BKind = ekConstant;
   const void* P = nullptr;  // constant, cell, storage or address; an operation's first operand
