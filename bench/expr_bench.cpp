@@ -13,11 +13,13 @@
 // (LuaJIT with -joff) and "ratio_vs_luajit": machine time over theirs,
 // below 1 is faster; a ratio is 0 when that interpreter is not installed.
 // BM_ExpressionDecode reports what turning a list into its executed form
-// costs: "ns_per_instruction" decoded and "ratio_vs_one_run".
+// costs: "ns_per_instruction" decoded and "ratio_vs_one_run", per program
+// and over all four.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -348,34 +350,55 @@ void BM_ExpressionVertex(benchmark::State& state) {
 BENCHMARK(BM_ExpressionVertex)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Decoding, checking and translating each program's list, against one run
-// of it (the loop's run with a single pass).
+// of it. The loop runs once with a single pass, so that, like the others, it
+// runs about its own length (the hard case), and once with 100 passes.
+// Counters per program: "<name>_ns_per_instruction" decoded and
+// "<name>_ratio_vs_one_run"; "ns_per_instruction" over all of them, and
+// "ratio_vs_one_run" the worst ratio of the lists that run their length.
 void BM_ExpressionDecode(benchmark::State& state) {
   TWorld w;
   for (const char* name : {"X", "Y", "Time", "R", "G", "B", "Start", "Sum", "Dt", "T"}) w.Variable(name);
-  w.Variable("Passes")->IntValue = 1;
+  TDefineVariable* passes = w.Variable("Passes");
   w.Make<TModel>(TClassId::Model, "M");
   w.Make<TModel>(TClassId::Model, "V");
-  std::vector<TJComponentList*> lists;
-  for (const char* source : {PixelSource, LoopSource, UpdateSource, VertexSource}) lists.push_back(w.Compile(source));
+  const struct {
+    const char* Name;
+    const char* Source;
+    int32_t Passes;
+  } programs[] = {{"pixel", PixelSource, 1},   {"loop", LoopSource, 1},     {"update", UpdateSource, 1},
+                  {"vertex", VertexSource, 1}, {"loop_100_passes", LoopSource, 100}};
   constexpr int Rounds = 2000;
-  double decode = 0, run = 0, instructions = 0;
+  constexpr size_t Count = std::size(programs);
+  TJComponentList* lists[Count];
+  for (size_t k = 0; k < Count; ++k) lists[k] = w.Compile(programs[k].Source);
+  double decode[Count] = {}, run[Count] = {};
   for (auto _ : state) {
-    for (TJComponentList* list : lists) {
-      instructions += double(list->Count) * Rounds;
-      decode += SecondsFor([&] {
+    for (size_t k = 0; k < Count; ++k) {
+      decode[k] += SecondsFor([&] {
         for (int i = 0; i < Rounds; ++i) {
           TCompiledCode code;
-          CompileCode(list, code, nullptr);
+          CompileCode(lists[k], code, nullptr);
           benchmark::DoNotOptimize(code);
         }
       });
-      run += SecondsFor([&] {
-        for (int i = 0; i < Rounds; ++i) ExecuteCode(list);
+      passes->IntValue = programs[k].Passes;
+      run[k] += SecondsFor([&] {
+        for (int i = 0; i < Rounds; ++i) ExecuteCode(lists[k]);
       });
     }
   }
-  state.counters["ns_per_instruction"] = decode / instructions * 1e9;
-  state.counters["ratio_vs_one_run"] = decode / run;
+  double allDecode = 0, allInstructions = 0, worst = 0;
+  for (size_t k = 0; k < Count; ++k) {
+    const std::string name = programs[k].Name;
+    const double instructions = double(lists[k]->Count) * Rounds * double(state.iterations());
+    state.counters[name + "_ns_per_instruction"] = decode[k] / instructions * 1e9;
+    state.counters[name + "_ratio_vs_one_run"] = decode[k] / run[k];
+    allDecode += decode[k];
+    allInstructions += instructions;
+    if (programs[k].Passes == 1) worst = std::max(worst, decode[k] / run[k]);
+  }
+  state.counters["ns_per_instruction"] = allDecode / allInstructions * 1e9;
+  state.counters["ratio_vs_one_run"] = worst;
 }
 BENCHMARK(BM_ExpressionDecode)->Iterations(1)->Unit(benchmark::kMillisecond);
 

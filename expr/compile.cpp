@@ -9,6 +9,12 @@
 
 namespace vanu {
 
+namespace {
+// The stack shapes the check hands to the translation, kept from one list to
+// the next (one per thread) so that they cost no allocation.
+thread_local std::vector<TStackShape> ShapeScratch;
+}  // namespace
+
 std::string CompileCode(TJComponentList* list, TCompiledCode& out, std::vector<int32_t>* depths) {
   out.Source = list;
   out.SourceCount = list->Count;
@@ -19,13 +25,14 @@ std::string CompileCode(TJComponentList* list, TCompiledCode& out, std::vector<i
     std::string fault = static_cast<const TExpBase*>(c)->Decode(i, out.Instructions[i]);
     if (!fault.empty()) return DescribeFault(*list, i, fault);
   }
-  std::vector<TStackShape> shapes;
+  std::vector<TStackShape>& shapes = ShapeScratch;
   std::string fault = CheckCode(out, *list, shapes);
   if (depths) {
     depths->clear();
     for (const TStackShape& shape : shapes) depths->push_back(shape.Depth);
   }
   if (fault.empty()) TranslateCode(out, shapes);
+  if (shapes.capacity() > (size_t{1} << 17)) shapes = {};  // only a huge list needed that many
   return fault;
 }
 

@@ -27,11 +27,15 @@ struct TOperand {
   const void* P = nullptr;
 };
 
+// A stack entry, packed small because the translation copies many: an
+// operation keeps its operands' kinds beside Op and their places in P and B.
 struct TEntry {
   TEntryKind Kind = ekInSlot;
-  const void* P = nullptr;  // constant, cell, storage or address
-  TStepOp Op = stJump;      // ekOperation
-  TOperand A, B;
+  TStepOp Op = stJump;            // ekOperation
+  TEntryKind AKind = ekConstant;  // ekOperation: the kinds of its operands
+  TEntryKind BKind = ekConstant;
+  const void* P = nullptr;  // constant, cell, storage or address; an operation's first operand
+  const void* B = nullptr;  // an operation's second operand
 };
 
 TEntry Lazy(TEntryKind kind, const void* p) {
@@ -45,8 +49,10 @@ TEntry Pending(TStepOp op, TOperand a, TOperand b = {}) {
   TEntry e;
   e.Kind = ekOperation;
   e.Op = op;
-  e.A = a;
-  e.B = b;
+  e.AKind = a.Kind;
+  e.BKind = b.Kind;
+  e.P = a.P;
+  e.B = b.P;
   return e;
 }
 
@@ -59,18 +65,48 @@ bool IsReader(const TEntry& e) { return e.Kind == ekCell || e.Kind == ekMemory |
 
 bool ReadsCell(const TEntry& e, const void* cell) {
   if (e.Kind == ekCell) return e.P == cell;
-  return e.Kind == ekOperation && ((e.A.Kind == ekCell && e.A.P == cell) || (e.B.Kind == ekCell && e.B.P == cell));
+  return e.Kind == ekOperation && ((e.AKind == ekCell && e.P == cell) || (e.BKind == ekCell && e.B == cell));
 }
 
 bool ReadsMemory(const TEntry& e) {
   if (e.Kind == ekMemory || e.Kind == ekByte) return true;
-  return e.Kind == ekOperation && (e.A.Kind == ekMemory || e.B.Kind == ekMemory);
+  return e.Kind == ekOperation && (e.AKind == ekMemory || e.BKind == ekMemory);
 }
+
+// The translation's working memory, kept from one list to the next so that
+// translating allocates only the steps and constants it keeps. One per thread.
+struct TTranslateScratch {
+  std::vector<TEntry> Stack;
+  std::vector<int32_t> Labels;    // per instruction: its first step
+  std::vector<uint8_t> IsTarget;  // per instruction: a reached jump lands here
+  std::vector<std::pair<size_t, int32_t>> Jumps;  // step, target instruction
+
+  // The check keeps the depth within ValueStackSize cells, so the stack is
+  // made that large once and never grows.
+  TEntry* StackEntries() {
+    if (Stack.empty()) Stack.resize(ValueStackSize);
+    return Stack.data();
+  }
+
+  // Gives back what only a huge list needed.
+  void Trim() {
+    constexpr size_t Kept = size_t{1} << 20;
+    if (Labels.capacity() * sizeof(int32_t) > Kept) Labels = {}, IsTarget = {};
+    if (Jumps.capacity() * sizeof(Jumps[0]) > Kept) Jumps = {};
+  }
+};
+thread_local TTranslateScratch TranslateScratch;
 
 class TTranslator {
  public:
-  TTranslator(TCompiledCode& code, const std::vector<TStackShape>& shapes)
-      : Code(code), Shapes(shapes), Labels(code.Instructions.size(), 0), IsTarget(code.Instructions.size(), false) {}
+  TTranslator(TCompiledCode& code, const std::vector<TStackShape>& shapes, TTranslateScratch& scratch)
+      : Code(code), Shapes(shapes), Stack(scratch.StackEntries()),
+        Labels(scratch.Labels), IsTarget(scratch.IsTarget), Jumps(scratch.Jumps) {
+    const size_t count = code.Instructions.size();
+    Labels.assign(count, 0);
+    IsTarget.assign(count, 0);
+    Jumps.clear();
+  }
 
   void Run();
 
@@ -84,7 +120,13 @@ class TTranslator {
     VANU_ASSERT(index >= 0 && index < ValueStackSize);
     return ExpressionMachine.ValueStack + index;
   }
-  int32_t Depth() const { return static_cast<int32_t>(Stack.size()); }
+  int32_t Depth() const { return Top; }
+  // Entries that come into being hold their values in their cells.
+  void Resize(int32_t depth) {
+    VANU_ASSERT(depth <= ValueStackSize);
+    for (int32_t position = Top; position < depth; ++position) Stack[position] = TEntry{};
+    Top = depth;
+  }
 
   const void* Constant(uint32_t bits);
   TStep& Emit(TStepOp op, void* dst, const void* a = nullptr, const void* b = nullptr);
@@ -93,6 +135,7 @@ class TTranslator {
   void WriteValue(void* dst, const TEntry& v, bool toCell, int32_t position);
   void Materialize(int32_t position);
   void MaterializeAll();
+  int32_t FirstPending() const;
   void FlushReaders(const void* cell);
   void FlushMemoryReaders();
   TOperand Operand(const TPopped& p);
@@ -104,11 +147,12 @@ class TTranslator {
 
   TCompiledCode& Code;
   const std::vector<TStackShape>& Shapes;
-  std::vector<TEntry> Stack;
-  int32_t Settled = 0;          // cells below this hold their values
-  std::vector<int32_t> Labels;  // the first step of each instruction
-  std::vector<bool> IsTarget;
-  std::vector<std::pair<size_t, int32_t>> Jumps;  // step, target instruction
+  TEntry* const Stack;
+  int32_t Top = 0;
+  int32_t Settled = 0;  // cells below this hold their values
+  std::vector<int32_t>& Labels;
+  std::vector<uint8_t>& IsTarget;
+  std::vector<std::pair<size_t, int32_t>>& Jumps;
 };
 
 const void* TTranslator::Constant(uint32_t bits) {
@@ -128,14 +172,15 @@ TStep& TTranslator::Emit(TStepOp op, void* dst, const void* a, const void* b) {
 }
 
 void TTranslator::Push(const TEntry& e) {
-  Stack.push_back(e);
+  VANU_ASSERT(Top < ValueStackSize);
+  Stack[Top++] = e;
   const int32_t old = Depth() - 1 - Window;
   if (old >= 0 && IsReader(Stack[old])) Materialize(old);
 }
 
 TTranslator::TPopped TTranslator::Pop() {
-  TPopped p{Stack.back(), Depth() - 1};
-  Stack.pop_back();
+  --Top;
+  TPopped p{Stack[Top], Top};
   Settled = std::min(Settled, Depth());
   if (p.Entry.Kind == ekInSlot) p.Entry = Lazy(ekCell, CellAt(p.Position));
   return p;
@@ -165,7 +210,7 @@ void TTranslator::WriteValue(void* dst, const TEntry& v, bool toCell, int32_t po
       }
       return;
     case ekOperation:
-      Emit(v.Op, dst, v.A.P, v.B.P);
+      Emit(v.Op, dst, v.P, v.B);
       return;
     case ekInSlot:
       break;
@@ -187,16 +232,20 @@ void TTranslator::MaterializeAll() {
   Settled = Depth();
 }
 
+// The first entry that may still be pending: those below Settled, and all
+// but the top Window + 1, hold their values in their cells.
+int32_t TTranslator::FirstPending() const { return std::max(Settled, Depth() - Window - 1); }
+
 // Before a cell is written: every pending value that reads it is computed.
 void TTranslator::FlushReaders(const void* cell) {
-  for (int32_t position = std::max(0, Depth() - Window - 1); position < Depth(); ++position)
+  for (int32_t position = FirstPending(); position < Depth(); ++position)
     if (ReadsCell(Stack[position], cell)) Materialize(position);
 }
 
 // Before storage is written (or a built-in function runs): every pending
 // value that reads storage is computed.
 void TTranslator::FlushMemoryReaders() {
-  for (int32_t position = std::max(0, Depth() - Window - 1); position < Depth(); ++position)
+  for (int32_t position = FirstPending(); position < Depth(); ++position)
     if (ReadsMemory(Stack[position])) Materialize(position);
 }
 
@@ -221,11 +270,10 @@ void TTranslator::Run() {
   const int32_t count = static_cast<int32_t>(code.size());
   Code.Constants.reserve(code.size());
   Code.Steps.reserve(code.size());  // usually fewer steps than instructions
-  Stack.reserve(64);
   for (int32_t i = 0; i < count; ++i)
-    if (Shapes[i].Depth >= 0 && IsJump(code[i].Op)) IsTarget[code[i].A] = true;
+    if (Shapes[i].Depth >= 0 && IsJump(code[i].Op)) IsTarget[code[i].A] = 1;
   // Cell 0 holds the stop marker, which the machine writes.
-  Stack.resize(1);
+  Resize(1);
   Settled = 1;
   bool fallsIn = true;
   for (int32_t i = 0; i < count; ++i) {
@@ -235,7 +283,7 @@ void TTranslator::Run() {
       // Every path arrives with its values in their cells. Jumps and returns
       // leave them so, which makes this cost only the change of depth.
       MaterializeAll();
-      Stack.resize(shape.Depth);
+      Resize(shape.Depth);
       Settled = shape.Depth;
     }
     VANU_ASSERT(Depth() == shape.Depth);
@@ -313,7 +361,7 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
       FlushMemoryReaders();
       const int32_t base = Depth() - f.ArgCount;
       for (int32_t position = base; position < Depth(); ++position) Materialize(position);
-      Stack.resize(base);
+      Resize(base);
       Settled = std::min(Settled, base);
       FlushReaders(CellAt(base));
       Emit(stCall, CellAt(base), CellAt(base), &f);
@@ -324,7 +372,7 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
     case opArrayWrite: {
       const int32_t base = Depth() - in.A;
       for (int32_t position = base; position < Depth(); ++position) Materialize(position);
-      Stack.resize(base);
+      Resize(base);
       Settled = std::min(Settled, base);
       Emit(in.Op == opArrayRead ? stArrayRead : stArrayWrite, CellAt(base), CellAt(base), in.B.Array).Target = in.A;
       return Push(TEntry{});
@@ -334,7 +382,7 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
       MaterializeAll();
       Emit(stMove4, CellAt(Depth()), Constant(static_cast<uint32_t>(shape.FrameBase)));
       Push(TEntry{});
-      Stack.resize(Stack.size() + in.A);
+      Resize(Top + in.A);
       return;
     case opLoadLocal: {
       const int32_t cell = shape.FrameBase + in.A;
@@ -403,7 +451,8 @@ void TTranslator::Return(const TInstruction& in, const TStackShape& shape) {
 void TranslateCode(TCompiledCode& code, const std::vector<TStackShape>& shapes) {
   code.Steps.clear();
   code.Constants.clear();
-  TTranslator(code, shapes).Run();
+  TTranslator(code, shapes, TranslateScratch).Run();
+  TranslateScratch.Trim();
 }
 
 }  // namespace vanu

@@ -167,6 +167,28 @@ TEST_F(CodeCheck, ClonedCodeIsCheckedWithItsOwnReferences) {
   EXPECT_EQ(static_cast<TDefineVariable*>(copy->Commands->Get(0))->Value, 3.0f);
 }
 
+// Decoding reuses its working memory from list to list: a list refused in
+// the middle of its check (paths still queued, deep stacks kept at targets)
+// must leave nothing that changes how the next list is checked or translated.
+TEST_F(CodeCheck, ARefusedListLeavesNothingForTheNext) {
+  TDefineVariable* v = Variable();
+  auto* sound = Make<TJExpression>(64);
+  TCodeBuilder(sound->Code)
+      .Frame(2).Value(RefTo(v, "Value")).Store(1).Load(1).Float(1).Jump(3, 3)  // v > 1: local 0 = v
+      .Load(1).Store(0).Jump(0, 4)
+      .Load(1).Float(2).OpF(2).Store(0)  // else local 0 = v * 2
+      .Jump(0, 0).Return(true, true);
+  const std::string before = DumpCode(sound->Code);
+  ASSERT_THAT(before, testing::EndsWith("check: ok\n"));
+
+  EXPECT_THAT(FaultOf([](TCodeBuilder& c) {
+                c.Frame(3000).Int(0).Int(0).Jump(6, 2, true).Float(1).Jump(0, 0).Float(1).Float(2).Jump(1, -4);
+                c.Return(true);
+              }),
+              testing::HasSubstr("disagree on the stack depth"));
+  EXPECT_EQ(DumpCode(sound->Code), before);
+}
+
 TEST_F(CodeCheck, DumpShowsDepthsTargetsAndTheVerdict) {
   TDefineVariable* v = Variable();
   // v = v < 0 ? v : sin(v), then an unreachable return.
