@@ -175,10 +175,13 @@ const TJComponent* RunningElement = nullptr;
 // Also brings back the outer list's element when the inner list ends.
 struct TListRun {
   const TJComponent* OuterElement = RunningElement;
+  // Counted only once past the check: a trapped FatalError (core/fatal.h)
+  // unwinds without running this run's destructor.
   TListRun() {
-    if (++ListRunDepth > MaxListRunDepth)
+    if (ListRunDepth >= MaxListRunDepth)
       FatalError("command lists start each other without end (more than " +
                  std::to_string(MaxListRunDepth) + " nested)");
+    ++ListRunDepth;
   }
   ~TListRun() {
     --ListRunDepth;
