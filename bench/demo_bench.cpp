@@ -40,8 +40,7 @@ void BM_DemoFrameEngineShare(benchmark::State& state) {
     StepDetached(*app, 1.0 / 60);
     spent += bench::ThreadSeconds() - start;
   }
-  DestroyApplication(app);
-  UseVirtualClock(false);
+  EndDetached(app);
   gl = saved;
   const double perFrame = spent / double(state.iterations());
   state.counters["us_per_frame"] = perFrame * 1e6;

@@ -1,7 +1,9 @@
 #include "runtime/detached.h"
 
 #include "core/command.h"
+#include "expr/machine.h"
 #include "models/live_models.h"
+#include "models/model.h"
 #include "platform/platform.h"
 #include "render/render_state.h"
 #include "runtime/game.h"
@@ -26,6 +28,14 @@ bool StepDetached(TJApplication& app, double seconds) {
   UpdateStep(app);
   RenderStep(app);
   return !app.Terminate;
+}
+
+void EndDetached(TJApplication* app) {
+  DestroyApplication(app);
+  ResetModelContext();
+  ResetExpressionMachine();
+  UseVirtualClock(false);
+  SetScreenSizeWithoutWindow(0, 0);
 }
 
 }  // namespace vanu

@@ -20,4 +20,12 @@ void StartDetached(TJApplication& app, int32_t width, int32_t height);
 // once the game has asked to end.
 bool StepDetached(TJApplication& app, double seconds);
 
+// Ends the game and destroys it, then puts back what StartDetached changed
+// (the real clock, no screen size). Also sound for a game that a trapped
+// FatalError (core/fatal.h) stopped part-way through a frame: the unwinding
+// runs every destructor on the way, and what a stopped frame leaves behind in
+// process-wide state (the value stack, the model event nesting and the model
+// whose lists ran) is reset here, so the next game starts as the first did.
+void EndDetached(TJApplication* app);
+
 }  // namespace vanu

@@ -12,6 +12,8 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
+  # The run fuzzer starts from every example game as the build made it.
+  if [ "$name" = fuzz_run ]; then cp "$build"/examples/*.dat "$corpus/"; fi
   echo "fuzzing $name for ${seconds}s"
   # -timeout: an input that runs away is a finding, and must not hold up the run.
   "$t" -max_total_time="$seconds" -timeout=25 -print_final_stats=0 -artifact_prefix="$build/" "$corpus" "${seeds[@]}" >"$build/$name.log" 2>&1 || {

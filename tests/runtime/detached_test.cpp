@@ -34,9 +34,8 @@ TEST(Detached, TheDemoPlaysWithoutAWindowOrDriver) {
   EXPECT_FLOAT_EQ(app->Time, 5.0f);
   // The paddle and several gems and rocks at once.
   EXPECT_GE(mostModels, 4);
-  DestroyApplication(app);
-  UseVirtualClock(false);
-  SetScreenSizeWithoutWindow(0, 0);
+  EndDetached(app);
+  EXPECT_EQ(TheApplication, nullptr);
   gl = saved;
 }
 
