@@ -19,6 +19,7 @@
 #include "core/fatal.h"
 #include "core/reader.h"
 #include "expr/compile.h"
+#include "expr/variables.h"
 #include "platform/gl.h"
 #include "platform/watchdog.h"
 #include "platform/web.h"
@@ -71,13 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckAllCode(app);
     FrameBegins();  // the frame limit covers the start of the game too
     StartDetached(*app, 320, 240);
-    for (int32_t frame = 0; frame < FramesPerInput; ++frame) {
-      FrameBegins();
+    for (int32_t frame = 0; frame < FramesPerInput; ++frame)
       if (!StepDetached(*app, 1.0 / 60)) break;
-    }
   } catch (const TTrappedFatalError&) {
   }
   StopWatchdog();
   EndDetached(app);
+  // Every array went with the game, so its cells went back to the budget.
+  if (ArrayBudget.CellsInUse != 0) std::abort();
   return 0;
 }

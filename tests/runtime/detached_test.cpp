@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "app/load_application.h"
 #include "models/live_models.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
@@ -21,10 +20,7 @@ TEST(Detached, TheDemoPlaysWithoutAWindowOrDriver) {
   InitSubsystems();
   const TGLTable saved = gl;
   gl = NullGLTable();
-  TProjectSources sources;
-  sources.ProjectFile = VANU_BINARY_DIR "/examples/demo.dat";
-  TJApplication* app = LoadApplication(sources);
-  StartDetached(*app, 800, 600);
+  TJApplication* app = StartDetachedFile(VANU_BINARY_DIR "/examples/demo.dat", 800, 600);
   EXPECT_EQ(ScreenWidth(), 800);
   int32_t mostModels = 0;
   for (int frame = 0; frame < 300; ++frame) {

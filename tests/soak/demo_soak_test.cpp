@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "app/app_state.h"
-#include "app/load_application.h"
 #include "platform/gl.h"
 #include "platform/input.h"
 #include "platform/platform.h"
@@ -77,10 +76,7 @@ TEST(Soak, TheDemoPlaysTenMinutesInFlatMemory) {
   ResetInput();
   const TGLTable saved = gl;
   gl = NullGLTable();
-  TProjectSources sources;
-  sources.ProjectFile = VANU_BINARY_DIR "/examples/demo.dat";
-  TJApplication* app = LoadApplication(sources);
-  StartDetached(*app, 800, 600);
+  TJApplication* app = StartDetachedFile(VANU_BINARY_DIR "/examples/demo.dat", 800, 600);
 
   // Peaks over the second minute (the first warms up: glyphs, lists grown to
   // their working size) and the tenth: the live models come and go within a
