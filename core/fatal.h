@@ -32,8 +32,9 @@ void SetFatalErrorTrap(TFatalErrorTrap trap);
 // failed allocation anywhere ends the game with one clear message.
 [[noreturn]] void OutOfMemory();
 
-// Unless a trap is set: reports the message through the handler, prints "VANU Error: <message>" to
-// stderr, runs the cleanup and ends the process with exit status 1.
+// Unless a trap is set: reports the message through the handler, prints
+// "VANU Error: <message>" to stderr, runs the cleanup and ends the process
+// with exit status 1.
 [[noreturn]] void FatalError(const std::string& message);
 
 }  // namespace vanu

@@ -27,10 +27,11 @@ class TDefineVariable : public TDefineVariableBase {
 
 // An array of 4-byte cells. Its block is made on first use from the sizes of
 // that moment and never resized; its cells count against the budget of all
-// arrays (MaxTotalArrayCells) from then until the array is destroyed. A persistent array keeps its cells in
-// StoredValues (4 bytes per cell, little-endian), so they start with the
-// stored values and are copied by Clone; any other array gets a run-time
-// block of zeros, which copies do not inherit.
+// arrays (MaxTotalArrayCells) from then until the array is destroyed. A
+// persistent array keeps its cells in StoredValues (4 bytes per cell,
+// little-endian), so they start with the stored values and are copied by
+// Clone; any other array gets a run-time block of zeros, which copies do not
+// inherit.
 class TDefineArray : public TDefineVariableBase {
  public:
   uint8_t Dimensions = 0;  // 0 one dimension, 1 two, 2 three
