@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/load_application.h"
 #include "bench/gl_bench_support.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
@@ -28,10 +27,7 @@ void BM_DemoFrameEngineShare(benchmark::State& state) {
   (void)initialised;
   const TGLTable saved = gl;
   gl = NullGLTable();
-  TProjectSources sources;
-  sources.ProjectFile = VANU_BINARY_DIR "/examples/demo.dat";
-  TJApplication* app = LoadApplication(sources);
-  StartDetached(*app, 800, 600);
+  TJApplication* app = StartDetachedFile(VANU_BINARY_DIR "/examples/demo.dat", 800, 600);
   // Two seconds in, the sky holds gems and rocks and the paddle chases them.
   for (int i = 0; i < 120; ++i) StepDetached(*app, 1.0 / 60);
   double spent = 0;
@@ -40,8 +36,7 @@ void BM_DemoFrameEngineShare(benchmark::State& state) {
     StepDetached(*app, 1.0 / 60);
     spent += bench::ThreadSeconds() - start;
   }
-  DestroyApplication(app);
-  UseVirtualClock(false);
+  EndDetached(app);
   gl = saved;
   const double perFrame = spent / double(state.iterations());
   state.counters["us_per_frame"] = perFrame * 1e6;

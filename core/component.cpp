@@ -176,12 +176,15 @@ const TJComponent* RunningElement = nullptr;
 // Also brings back the outer list's element when the inner list ends.
 struct TListRun {
   const TJComponent* OuterElement = RunningElement;
+  // Counted only once past the check: a trapped FatalError (core/fatal.h)
+  // unwinds without running this run's destructor.
   TListRun() {
     // The element still running is the one whose list starts this one
     // again: naming it shows the author where the circle closes.
-    if (++ListRunDepth > MaxListRunDepth)
+    if (ListRunDepth >= MaxListRunDepth)
       FatalError(DescribeComponent(RunningElement) + ": command lists start each other without end (more than " +
                  std::to_string(MaxListRunDepth) + " nested)");
+    ++ListRunDepth;
   }
   ~TListRun() {
     --ListRunDepth;

@@ -8,11 +8,14 @@ namespace vanu {
 namespace {
 TFatalErrorHandler FatalHandler = nullptr;
 TFatalErrorCleanup FatalCleanup = nullptr;
+TFatalErrorTrap FatalTrap = nullptr;
 }  // namespace
 
 void SetFatalErrorHandler(TFatalErrorHandler handler) { FatalHandler = handler; }
 
 void SetFatalErrorCleanup(TFatalErrorCleanup cleanup) { FatalCleanup = cleanup; }
+
+void SetFatalErrorTrap(TFatalErrorTrap trap) { FatalTrap = trap; }
 
 namespace {
 
@@ -28,6 +31,7 @@ namespace {
 }  // namespace
 
 void FatalError(const std::string& message) {
+  if (FatalTrap) FatalTrap(message.c_str());
   std::fprintf(stderr, "VANU Error: %s\n", message.c_str());
   std::fflush(stderr);
   if (FatalHandler) FatalHandler(message.c_str());
@@ -35,6 +39,7 @@ void FatalError(const std::string& message) {
 }
 
 void OutOfMemory() {
+  if (FatalTrap) FatalTrap("out of memory");
   std::fputs("VANU Error: out of memory\n", stderr);
   std::fflush(stderr);
   if (FatalHandler) FatalHandler("out of memory");

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/component_path.h"
 #include "core/fatal.h"
 
 namespace vanu {
@@ -18,7 +19,12 @@ void TDefineVariable::DeclareProperties(TJPropertyList& list) {
   AddProperty(list, "IntValue", OffsetOf(&IntValue), pkInteger).SetNotStored();
 }
 
-TDefineArray::~TDefineArray() { std::free(Block); }
+TArrayBudget ArrayBudget;
+
+TDefineArray::~TDefineArray() {
+  ArrayBudget.CellsInUse -= BudgetCells;
+  std::free(Block);
+}
 
 void TDefineArray::DeclareProperties(TJPropertyList& list) {
   TDefineVariableBase::DeclareProperties(list);
@@ -40,17 +46,29 @@ int64_t ArrayElementCount(const TDefineArray& array) {
 
 namespace {
 
+// Adds `cells` of this array to the budget, or ends the game when all arrays
+// together would go past it.
+void Budget(TDefineArray& array, int64_t cells) {
+  if (cells > ArrayBudget.Limit - ArrayBudget.CellsInUse)
+    FatalError(DescribeComponent(&array) + ": arrays together would hold more than " +
+               std::to_string(ArrayBudget.Limit) + " cells");
+  ArrayBudget.CellsInUse += cells;
+  array.BudgetCells += cells;
+}
+
 // A zero-filled block for the array's current element count (none for a
-// count of 0 or less). Always at least one cell is allocated, so that a
-// block that exists is never null.
-uint32_t* MakeBlock(const TDefineArray& array, int32_t& cells) {
+// count of 0 or less), counted against the budget. Always at least one cell
+// is allocated, so that a block that exists is never null.
+uint32_t* MakeBlock(TDefineArray& array, int32_t& cells) {
   const int64_t count = ArrayElementCount(array);
   if (count > MaxArrayCells)
-    FatalError("an array of " + std::to_string(count) + " cells is too large (at most " +
-               std::to_string(MaxArrayCells) + ")");
-  cells = count > 0 ? static_cast<int32_t>(count) : 0;
-  auto* block = static_cast<uint32_t*>(std::calloc(cells > 0 ? cells : 1, 4));
-  if (!block) FatalError("out of memory for an array of " + std::to_string(cells) + " cells");
+    FatalError(DescribeComponent(&array) + ": an array of " + std::to_string(count) +
+               " cells is too large (at most " + std::to_string(MaxArrayCells) + ")");
+  const int32_t made = count > 0 ? static_cast<int32_t>(count) : 0;
+  Budget(array, made);
+  auto* block = static_cast<uint32_t*>(std::calloc(made > 0 ? made : 1, 4));
+  if (!block) FatalError("out of memory for an array of " + std::to_string(made) + " cells");
+  cells = made;
   return block;
 }
 
@@ -60,15 +78,24 @@ int32_t BlockCells(const TDefineArray& array) {
   return array.StoredValues.Size > 0 ? array.StoredValues.Size / 4 : 0;
 }
 
+// The stored block on its first use as the array's cells: made when the
+// project brought none, otherwise counted as it is.
+[[gnu::cold]] void UseStoredBlock(TDefineArray& array) {
+  array.StoredBudgeted = true;
+  if (array.StoredValues.Data) {
+    Budget(array, BlockCells(array));
+    return;
+  }
+  int32_t cells = 0;
+  array.StoredValues.Data = reinterpret_cast<uint8_t*>(MakeBlock(array, cells));
+  array.StoredValues.Size = 4 * cells;
+}
+
 }  // namespace
 
 uint32_t* ArrayData(TDefineArray& array) {
   if (array.Persistent) {
-    if (!array.StoredValues.Data) {
-      int32_t cells = 0;
-      array.StoredValues.Data = reinterpret_cast<uint8_t*>(MakeBlock(array, cells));
-      array.StoredValues.Size = 4 * cells;
-    }
+    if (!array.StoredBudgeted) UseStoredBlock(array);
     return reinterpret_cast<uint32_t*>(array.StoredValues.Data);
   }
   if (!array.Block) array.Block = MakeBlock(array, array.BlockCount);

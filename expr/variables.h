@@ -26,10 +26,12 @@ class TDefineVariable : public TDefineVariableBase {
 };
 
 // An array of 4-byte cells. Its block is made on first use from the sizes of
-// that moment and never resized. A persistent array keeps its cells in
-// StoredValues (4 bytes per cell, little-endian), so they start with the
-// stored values and are copied by Clone; any other array gets a run-time
-// block of zeros, which copies do not inherit.
+// that moment and never resized; its cells count against the budget of all
+// arrays (MaxTotalArrayCells) from then until the array is destroyed. A
+// persistent array keeps its cells in StoredValues (4 bytes per cell,
+// little-endian), so they start with the stored values and are copied by
+// Clone; any other array gets a run-time block of zeros, which copies do not
+// inherit.
 class TDefineArray : public TDefineVariableBase {
  public:
   uint8_t Dimensions = 0;  // 0 one dimension, 1 two, 2 three
@@ -42,6 +44,10 @@ class TDefineArray : public TDefineVariableBase {
   // Run-time block of a non-persistent array; null until first use.
   uint32_t* Block = nullptr;
   int32_t BlockCount = 0;  // cells in Block
+  // Cells this array holds against the budget: its run-time block's, and its
+  // stored block's once used (Persistent may change at run time, so both).
+  int64_t BudgetCells = 0;
+  bool StoredBudgeted = false;  // the stored block is among BudgetCells
 
   ~TDefineArray() override;
   void DeclareProperties(TJPropertyList& list) override;
@@ -50,6 +56,22 @@ class TDefineArray : public TDefineVariableBase {
 // Blocks are made with calloc; a size beyond this many cells ends the game
 // with a FatalError rather than exhausting memory.
 inline constexpr int64_t MaxArrayCells = int64_t{1} << 28;
+
+// All arrays together hold at most this many cells (1 GiB): so one array of
+// the largest size still fits, while a game that makes array after array (a
+// model with arrays spawned every frame, say) ends with a message naming the
+// array that went past it instead of exhausting the machine. Counted: blocks
+// the player makes, and stored blocks (from the project or a copy) once used.
+inline constexpr int64_t MaxTotalArrayCells = int64_t{1} << 28;
+
+// The cells all arrays hold now, and how many they may (main thread only).
+// A program that plays many games in a row under a sanitizer (the run
+// fuzzer) lowers the limit so that no one game spends seconds filling arrays.
+struct TArrayBudget {
+  int64_t CellsInUse = 0;
+  int64_t Limit = MaxTotalArrayCells;
+};
+extern TArrayBudget ArrayBudget;
 
 // (Extent2 + 1) * Extent1 * (Extent3 + 1) from the current sizes, without
 // overflow (saturating at INT64_MAX); negative when the sizes are.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/application.h"
 
@@ -15,9 +16,22 @@ namespace vanu {
 // GL table must be installed first.
 void StartDetached(TJApplication& app, int32_t width, int32_t height);
 
+// Loads the project block at `path` as the player does (LoadApplication:
+// anything wrong ends in FatalError), then StartDetached.
+TJApplication* StartDetachedFile(const std::string& path, int32_t width, int32_t height);
+
 // Advances the virtual clock by `seconds`, then updates and draws one frame
-// as FrameStep does (without pacing, mouse or buffer swap). Returns false
-// once the game has asked to end.
+// as FrameStep does (without pacing, mouse or buffer swap); a watchdog, when
+// one runs, counts its frame limit from here. Returns false once the game
+// has asked to end.
 bool StepDetached(TJApplication& app, double seconds);
+
+// Ends the game and destroys it, then puts back what StartDetached changed
+// (the real clock, no screen size). Also sound for a game that a trapped
+// FatalError (core/fatal.h) stopped part-way through a frame: the unwinding
+// runs every destructor on the way, and what a stopped frame leaves behind in
+// process-wide state (the value stack, the model event nesting and the model
+// whose lists ran) is reset here, so the next game starts as the first did.
+void EndDetached(TJApplication* app);
 
 }  // namespace vanu

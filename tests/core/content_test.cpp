@@ -32,6 +32,7 @@ int TTestContent::Destroyed = 0;
 class TTestProducer : public TContentProducer {
  public:
   int32_t Pushes = 0;
+  bool Throws = false;         // ends the refresh as a trapped fatal error does
   TContent* Nested = nullptr;  // refreshed from inside this producer
   TContent* SeenContent = nullptr;
   TJArrayList<TJComponent>* SeenStack = nullptr;
@@ -50,6 +51,7 @@ class TTestProducer : public TContentProducer {
       made->Data = i * 10;
       stack->Add(made);
     }
+    if (Throws) throw 1;
   }
 };
 
@@ -113,6 +115,23 @@ TEST_F(Content, NestedRefreshRestoresTheOuterState) {
   EXPECT_EQ(ContentState.ContentStack, nullptr);
   DestroyComponent(inner);
   DestroyComponent(outer);
+}
+
+// A producer outside a refresh has nothing to work on; a refresh that
+// unwinds leaves no state pointing at its stack, and its objects go.
+TEST_F(Content, NoRefreshNoWorkAndAnUnwoundRefreshLeavesNothingBehind) {
+  TTestContent* c = MakeContent(2);
+  auto* producer = static_cast<TTestProducer*>(c->Producers->Get(0));
+  producer->Execute();
+  EXPECT_EQ(producer->SeenStack, nullptr);
+
+  producer->Throws = true;
+  TTestContent::Destroyed = 0;
+  EXPECT_THROW(ProduceContent(c), int);
+  EXPECT_EQ(TTestContent::Destroyed, 2);
+  EXPECT_EQ(ContentState.CurrentContent, nullptr);
+  EXPECT_EQ(ContentState.ContentStack, nullptr);
+  DestroyComponent(c);
 }
 
 TEST_F(Content, StateUpdateRunsOnUpdateThenUpdatesOnRender) {

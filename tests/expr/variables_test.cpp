@@ -116,6 +116,48 @@ TEST_F(Arrays, TheBlockIsMadeOnceFromTheSizesOfFirstUse) {
   EXPECT_EXIT(ArrayData(*huge), testing::ExitedWithCode(1), "array of .* cells is too large");
 }
 
+// Blocks are made untouched (calloc), so even the full budget costs little.
+TEST_F(Arrays, AllArraysTogetherStayWithinTheBudget) {
+  constexpr int32_t Quarter = int32_t{1} << 26;
+  struct TCase {
+    const char* Name;
+    std::vector<int32_t> Cells;  // arrays made in this order
+    int32_t FreedBeforeLast;     // the first arrays, destroyed before the last is made
+    bool LastFits;
+  } cases[] = {
+      {"one array of the whole budget", {4 * Quarter}, 0, true},
+      {"one cell past a full budget", {4 * Quarter, 1}, 0, false},
+      {"small arrays adding up past it", {Quarter, Quarter, Quarter, Quarter, 1}, 0, false},
+      {"freed arrays give their cells back", {2 * Quarter, 2 * Quarter, 2 * Quarter}, 1, true},
+  };
+  ASSERT_EQ(ArrayBudget.CellsInUse, 0);
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.Name);
+    std::vector<TDefineArray*> arrays;
+    for (int32_t cells : t.Cells) arrays.push_back(MakeAs<TDefineArray>(86));
+    for (size_t i = 0; i < arrays.size(); ++i) arrays[i]->Extent1 = t.Cells[i];
+    for (size_t i = 0; i + 1 < arrays.size(); ++i) ArrayData(*arrays[i]);
+    for (int32_t i = 0; i < t.FreedBeforeLast; ++i) DestroyComponent(arrays[i]);
+    TDefineArray* last = arrays.back();
+    if (t.LastFits) {
+      ArrayData(*last);
+      EXPECT_LE(ArrayBudget.CellsInUse, MaxTotalArrayCells);
+    } else {
+      EXPECT_EXIT(ArrayData(*last), testing::ExitedWithCode(1),
+                  "DefineArray.*: arrays together would hold more than 268435456 cells");
+    }
+    for (size_t i = t.FreedBeforeLast; i < arrays.size(); ++i) DestroyComponent(arrays[i]);
+    EXPECT_EQ(ArrayBudget.CellsInUse, 0);
+  }
+
+  // A stored block counts from its first use, at the length it has.
+  TDefineArray* kept = NewArray(0, 100);
+  Store(kept, {1, 2, 3});
+  EXPECT_EQ(ArrayBudget.CellsInUse, 0);
+  EXPECT_EQ(Read(kept, {0}), 1);
+  EXPECT_EQ(ArrayBudget.CellsInUse, 3);
+}
+
 TEST_F(Arrays, ClonesCopyStoredCellsButNotTheRunTimeBlock) {
   auto* group = Make<TLogicalGroup>(0);
   auto* plain = MakeAs<TDefineArray>(86, group->Commands);

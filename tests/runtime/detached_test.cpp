@@ -7,7 +7,6 @@
 
 #include <algorithm>
 
-#include "app/load_application.h"
 #include "models/live_models.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
@@ -21,10 +20,7 @@ TEST(Detached, TheDemoPlaysWithoutAWindowOrDriver) {
   InitSubsystems();
   const TGLTable saved = gl;
   gl = NullGLTable();
-  TProjectSources sources;
-  sources.ProjectFile = VANU_BINARY_DIR "/examples/demo.dat";
-  TJApplication* app = LoadApplication(sources);
-  StartDetached(*app, 800, 600);
+  TJApplication* app = StartDetachedFile(VANU_BINARY_DIR "/examples/demo.dat", 800, 600);
   EXPECT_EQ(ScreenWidth(), 800);
   int32_t mostModels = 0;
   for (int frame = 0; frame < 300; ++frame) {
@@ -34,9 +30,8 @@ TEST(Detached, TheDemoPlaysWithoutAWindowOrDriver) {
   EXPECT_FLOAT_EQ(app->Time, 5.0f);
   // The paddle and several gems and rocks at once.
   EXPECT_GE(mostModels, 4);
-  DestroyApplication(app);
-  UseVirtualClock(false);
-  SetScreenSizeWithoutWindow(0, 0);
+  EndDetached(app);
+  EXPECT_EQ(TheApplication, nullptr);
   gl = saved;
 }
 
