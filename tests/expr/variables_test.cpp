@@ -134,8 +134,10 @@ TEST_F(Arrays, AllArraysTogetherStayWithinTheBudget) {
   for (const TCase& t : cases) {
     SCOPED_TRACE(t.Name);
     std::vector<TDefineArray*> arrays;
-    for (int32_t cells : t.Cells) arrays.push_back(MakeAs<TDefineArray>(86));
-    for (size_t i = 0; i < arrays.size(); ++i) arrays[i]->Extent1 = t.Cells[i];
+    for (int32_t cells : t.Cells) {
+      arrays.push_back(MakeAs<TDefineArray>(86));
+      arrays.back()->Extent1 = cells;
+    }
     for (size_t i = 0; i + 1 < arrays.size(); ++i) ArrayData(*arrays[i]);
     for (int32_t i = 0; i < t.FreedBeforeLast; ++i) DestroyComponent(arrays[i]);
     TDefineArray* last = arrays.back();
