@@ -20,12 +20,6 @@ namespace {
 
 using TWarnings = std::vector<TBuildWarning>;
 
-void WarnRoot(const TWrittenComponent& root, TWarnings& warnings) {
-  if (dynamic_cast<const TJApplication*>(root.Component)) return;
-  warnings.push_back({root.Line, "the root is not an Application, so the player will refuse this block "
-                                 "(a game's text starts with \"Application:\")"});
-}
-
 // The application updates its Content once, at start-up; an animator there
 // starts at most and never moves on.
 void WarnContentAnimator(const TJApplication* app, const TWrittenComponent& w, TWarnings& warnings) {
@@ -115,7 +109,6 @@ void WarnCollision(const std::vector<TStyles>& styles, const TWrittenComponent& 
 std::vector<TBuildWarning> FindBuildWarnings(const std::vector<TWrittenComponent>& written) {
   TWarnings warnings;
   if (written.empty()) return warnings;
-  WarnRoot(written.front(), warnings);
   const auto* app = dynamic_cast<const TJApplication*>(written.front().Component);
   std::vector<TStyles> styles(CategoryCount);
   for (const TWrittenComponent& w : written)

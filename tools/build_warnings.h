@@ -1,5 +1,5 @@
 // Warnings for project text that builds and loads but cannot work the way it
-// reads: a root the player refuses, animators where nothing advances them,
+// reads: animators where nothing advances them,
 // collision checks between shapes that have no test, key names spelled
 // into KeyPress.Keys. They never fail a build.
 #pragma once

@@ -11,13 +11,17 @@
 
 #include "app/application.h"
 #include "app/load_application.h"
+#include "core/class_ids.h"
 #include "core/fatal.h"
 #include "core/input_stream.h"
 #include "core/reader.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
+#include "runtime/game.h"
 #include "runtime/headless.h"
+#include "runtime/trace.h"
 #include "tools/bitmap_preview.h"
+#include "tools/did_you_mean.h"
 #include "tools/output_file.h"
 #include "tools/pack.h"
 #include "tools/project_builder.h"
@@ -28,8 +32,6 @@
 #include "tools/schema.h"
 #include "tools/text_values.h"
 #include "tools/watch_table.h"
-#include "runtime/game.h"
-#include "runtime/trace.h"
 
 namespace vanu {
 
@@ -85,6 +87,12 @@ int Build(const TCommandLine& line, std::ostream&, std::ostream& err) {
   std::vector<std::string> warnings;
   std::string error;
   if (!BuildProjectFile(line.Input, block, error, &warnings)) return Failed(err, error);
+  // A block's first byte is its root's class id; the player plays nothing
+  // but an application, so any other root would only be refused later.
+  const auto root = static_cast<TClassId>(block[0] & 127);
+  if (root != TClassId::Application)
+    return Failed(err, line.Input + ": the root is " + WithArticle(ClassIdName(root)) +
+                           "; the player plays only an Application: a game's text starts with \"Application:\"");
   if (!line.Options.count("--no-warnings"))
     for (const std::string& warning : warnings) err << warning << "\n";
   return WriteOutput(line.Input, line.Options.at("-o"), block, false, err);

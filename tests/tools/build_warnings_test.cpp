@@ -28,9 +28,6 @@ const std::string NoTest =
 
 const TWarningCase WarningCases[] = {
     {"Application: {}", {}},
-    {"LogicalGroup: {}",
-     {"game.yaml:1: warning: the root is not an Application, so the player will refuse this block "
-      "(a game's text starts with \"Application:\")"}},
     // Animators advance in lists that run every frame, never in Content.
     {"Application:\n  Content:\n    - LogicalGroup: {}\n    - AnimatorSimple: {AutoStart: true}\n",
      {"game.yaml:4: warning: AnimatorSimple in the application's Content never runs: Content is updated once, "

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 
 // A project with a variable V, a library of `library` and one expression of `code`.
 std::string CodeProject(const std::string& code, const std::string& library = "") {
-  std::string text = "LogicalGroup:\n  Commands:\n    - DefineVariable: {Name: V}\n";
+  std::string text = "Application:\n  Content:\n    - DefineVariable: {Name: V}\n";
   if (!library.empty()) text += "    - Library:\n        Code: |\n          " + library + "\n";
   return text + "    - Expression:\n        Code: |\n          " + code + "\n";
 }
@@ -56,7 +56,7 @@ std::string ManyLargeCalls(int calls) {
 // aliases the last reaches 2 + step * anchors components deep, the root
 // included, in a short text.
 std::string DeepThroughAliases(int step, int anchors) {
-  std::string text = "LogicalGroup:\n  Commands:\n    - &a0 {LogicalGroup: {}}\n";
+  std::string text = "Application:\n  Content:\n    - &a0 {LogicalGroup: {}}\n";
   std::string open, close;
   for (int i = 0; i < step; ++i) {
     open += "{LogicalGroup: {Commands: [";
@@ -130,7 +130,7 @@ TEST(HostileInputs, ProjectTextAndCode) {
       {"boolean as binary data", "Sound: {SampleData: true}\n", 1,
        "1:21: Sound.SampleData: expected base64 text, or {File: path} naming a file beside the project, got the "
        "boolean 'true'"},
-      {"quoted base64 that reads as a boolean", "Sound: {SampleData: \"true\"}\n", 0, ""},
+      {"quoted base64 that reads as a boolean", "Application:\n  Content: [Sound: {SampleData: \"true\"}]\n", 0, ""},
       {"nested deeper than the YAML reader follows", Nested(200), 1,
        "1:6016: nested too deeply for the YAML reader, which follows about 160 components inside each other"},
   };
@@ -186,8 +186,8 @@ TEST(HostileInputs, InputFiles) {
 // and follows a link to its file; a failed write is an error.
 TEST(HostileInputs, Outputs) {
   const std::string dir = test::MakeTempDir("hostile-outputs");
-  test::WriteFile(dir + "/game.yaml", "LogicalGroup: {}\n");
-  const std::vector<uint8_t> block = test::BuildOrFail("LogicalGroup: {}\n");
+  test::WriteFile(dir + "/game.yaml", "Application: {}\n");
+  const std::vector<uint8_t> block = test::BuildOrFail("Application: {}\n");
   const std::string expected(block.begin(), block.end());
   auto build = [&](const std::string& output) { return test::Tool({"build", dir + "/game.yaml", "-o", output}); };
 

@@ -27,19 +27,20 @@ Bytes FileBytes(const std::string& path) {
 
 TEST(ToolCommands, BuildThenDumpGivesTheTextBack) {
   const std::string dir = test::MakeTempDir("build-dump");
-  const std::string text = "LogicalGroup:\n  Commands:\n    - LogicalGroup: {}\n";
+  const std::string text = "Application:\n  OnUpdate:\n    - LogicalGroup: {}\n";
   WriteFile(dir + "/game.yaml", text);
   TRun build = Tool({"build", dir + "/game.yaml", "-o", dir + "/game.dat"});
   ASSERT_EQ(build.Status, 0) << build.Err;
-  // Not a game: it builds, with a warning that the player will refuse it.
-  EXPECT_EQ(build.Err.rfind(dir + "/game.yaml:1: warning: the root is not an Application", 0), 0u) << build.Err;
-  TRun quiet = Tool({"build", dir + "/game.yaml", "-o", dir + "/game.dat", "--no-warnings"});
+  EXPECT_EQ(build.Err, "");
+  // A warning does not stop the build; --no-warnings leaves it out.
+  WriteFile(dir + "/warned.yaml", "Application:\n  Content:\n    - AnimatorSimple: {}\n");
+  TRun warned = Tool({"build", dir + "/warned.yaml", "-o", dir + "/warned.dat"});
+  EXPECT_EQ(warned.Status, 0);
+  EXPECT_EQ(warned.Err.rfind(dir + "/warned.yaml:3: warning: AnimatorSimple in the application's Content", 0), 0u)
+      << warned.Err;
+  TRun quiet = Tool({"build", dir + "/warned.yaml", "-o", dir + "/warned.dat", "--no-warnings"});
   EXPECT_EQ(quiet.Status, 0);
   EXPECT_EQ(quiet.Err, "");
-  WriteFile(dir + "/app.yaml", "Application: {}\n");
-  TRun app = Tool({"build", dir + "/app.yaml", "-o", dir + "/app.dat"});
-  EXPECT_EQ(app.Status, 0);
-  EXPECT_EQ(app.Err, "");
   TRun dump = Tool({"dump", dir + "/game.dat"});
   ASSERT_EQ(dump.Status, 0) << dump.Err;
   EXPECT_EQ(dump.Out, text);
@@ -53,7 +54,8 @@ TEST(ToolCommands, FailuresWriteNothing) {
   WriteFile(dir + "/bad.yaml", "LogicalGroup: {Colour: 1}\n");
   WriteFile(dir + "/damaged.dat", "not a block");
   WriteFile(dir + "/old.dat", "old");
-  WriteFile(dir + "/good.yaml", "LogicalGroup: {}\n");
+  WriteFile(dir + "/good.yaml", "Application: {}\n");
+  WriteFile(dir + "/part.yaml", "LogicalGroup: {}\n");
   struct TCase {
     std::vector<std::string> Args;
     const char* Message;
@@ -64,6 +66,8 @@ TEST(ToolCommands, FailuresWriteNothing) {
       {{"dump", dir + "/damaged.dat", "-o", dir + "/new.yaml"}, "damaged.dat: project block is damaged:"},
       {{"pack", dir + "/damaged.dat", "-o", dir + "/new", "--player", dir + "/old.dat"}, "not a project block"},
       {{"build", dir + "/good.yaml", "-o", dir + "/good.yaml"}, "names the input itself"},
+      {{"build", dir + "/part.yaml", "-o", dir + "/new.dat"},
+       "part.yaml: the root is a LogicalGroup; the player plays only an Application"},
   };
   for (const TCase& c : cases) {
     TRun run = Tool(c.Args);
@@ -74,11 +78,12 @@ TEST(ToolCommands, FailuresWriteNothing) {
   EXPECT_FALSE(fs::exists(dir + "/new.yaml"));
   EXPECT_FALSE(fs::exists(dir + "/new"));
   EXPECT_EQ(test::ReadTextFile(dir + "/old.dat"), "old");
-  EXPECT_EQ(test::ReadTextFile(dir + "/good.yaml"), "LogicalGroup: {}\n");
+  EXPECT_EQ(test::ReadTextFile(dir + "/good.yaml"), "Application: {}\n");
   // No temporary file is left behind either.
   for (const auto& entry : fs::directory_iterator(dir))
     EXPECT_TRUE(entry.path().filename() == "bad.yaml" || entry.path().filename() == "damaged.dat" ||
-                entry.path().filename() == "old.dat" || entry.path().filename() == "good.yaml")
+                entry.path().filename() == "old.dat" || entry.path().filename() == "good.yaml" ||
+                entry.path().filename() == "part.yaml")
         << entry.path();
 }
 
