@@ -67,7 +67,7 @@ void WarnKeyWord(const TWrittenComponent& w, TWarnings& warnings) {
     if (!SameIgnoringCase(keys, word.Word)) continue;
     const int32_t line = w.PropertyLines[FindProperty(w.Component, "Keys")->PropIndex];
     warnings.push_back({line, "KeyPress.Keys '" + keys + "' reacts to each of the keys " + ListLetters(keys) +
-                                  ", one a character, not to the " + word.Word + " key: write " + word.Character +
+                                  " (each character is a key), not to the " + word.Word + " key: write " + word.Character +
                                   " for that"});
     return;
   }

@@ -35,14 +35,15 @@ const TWarningCase WarningCases[] = {
     {"Application:\n  OnUpdate:\n    - AnimatorGroup: {AutoStart: true}\n", {}},
     // A key's name in Keys is its letters.
     {"Application:\n  OnUpdate:\n    - KeyPress:\n        RefireDelay: 1\n        Keys: Space\n",
-     {"game.yaml:5: warning: KeyPress.Keys 'Space' reacts to each of the keys S, P, A, C and E, one a character, "
+     {"game.yaml:5: warning: KeyPress.Keys 'Space' reacts to each of the keys S, P, A, C and E (each character is a key), "
       "not to the Space key: write \" \" for that"}},
     {"Application:\n  OnUpdate:\n    - KeyPress: {Keys: left}\n",
-     {"game.yaml:3: warning: KeyPress.Keys 'left' reacts to each of the keys L, E, F and T, one a character, "
+     {"game.yaml:3: warning: KeyPress.Keys 'left' reacts to each of the keys L, E, F and T (each character is a key), "
       "not to the Left key: write \"<\" for that"}},
     {"Application:\n  OnUpdate:\n    - KeyPress: {Keys: ESC}\n", {"game.yaml:3: warning: KeyPress.Keys 'ESC' "
-                                                                 "reacts to each of the keys E, S and C, one a "
-                                                                 "character, not to the Esc key: write \"\\e\" for that"}},
+                                                                 "reacts to each of the keys E, S and C (each "
+                                                                 "character is a key), not to the Esc key: write "
+                                                                 "\"\\e\" for that"}},
     {"Application:\n  OnUpdate:\n    - KeyPress: {Keys: \" <>\"}\n    - KeyPress: {Keys: WASD}\n"
      "    - KeyPress: {Keys: Spaces}\n",
      {}},
@@ -60,7 +61,8 @@ const TWarningCase WarningCases[] = {
     // Several warnings in text order; an alias repeats text, not its warning.
     {"Application:\n  OnUpdate:\n    - &k {KeyPress: {Keys: Up}}\n    - *k\n    - *k\n  Content:\n"
      "    - AnimatorSimple: {}\n",
-     {"game.yaml:3: warning: KeyPress.Keys 'Up' reacts to each of the keys U and P, one a character, not to the "
+     {"game.yaml:3: warning: KeyPress.Keys 'Up' reacts to each of the keys U and P"
+      " (each character is a key), not to the "
       "Up key: write \"^\" for that",
       "game.yaml:7: warning: AnimatorSimple in the application's Content never runs: Content is updated once, "
       "at start-up; put it in an OnUpdate list (of the application, a state or a model)"}},
