@@ -22,8 +22,12 @@ struct TReadOptions {
   TPresenceMap* Presence = nullptr;// tools: record the presence bits
 };
 
-// Components may nest at most this deep; deeper blocks are damaged.
-constexpr int MaxComponentDepth = 1024;
+// Components may nest at most this deep; deeper blocks are damaged. The
+// project text's YAML reader follows about 166 components written one
+// inside the other (three of its levels each, 500 in all), so every block
+// the player reads can also be written as text, with room left in the
+// deepest component for its values.
+constexpr int MaxComponentDepth = 160;
 
 // Reads a project block. On success returns the root; on failure returns
 // null, destroys whatever was built and sets `error` to a message starting

@@ -22,6 +22,7 @@ void TSpawnModel::Execute() {
   TModel* spawner = ModelContext.CurrentModel;
   TModel* model = source;
   if (SpawnMode == 0) {
+    CheckRoomForModel(*ModelContext.Models);
     model = static_cast<TModel*>(Clone(source));
   } else if (source->OwnerList) {
     // Only a model that a project list owns is spared by removal. A live

@@ -65,10 +65,14 @@ TModelList& CategoryList(TModels& models, uint8_t category) {
   return *models.CategoryLists.Items[category];
 }
 
-void AddModel(TModels& models, TModel* model) {
+void CheckRoomForModel(const TModels& models) {
   if (models.LiveCount >= MaxLiveModels)
     FatalError("more than " + std::to_string(MaxLiveModels) +
                " live models: a model that spawns models every frame must also remove them");
+}
+
+void AddModel(TModels& models, TModel* model) {
+  CheckRoomForModel(models);
   CategoryList(models, model->Category).Add(model);
   ++models.LiveCount;
   model->Collection = &models;

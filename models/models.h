@@ -50,6 +50,11 @@ class TModels {
 // The list of category c, creating it and every lower missing one first.
 TModelList& CategoryList(TModels& models, uint8_t category);
 
+// Ends the game when the live models are already at MaxLiveModels; called
+// before a clone is made, so that the ending leaves no clone outside the
+// lists that destroy it.
+void CheckRoomForModel(const TModels& models);
+
 // Makes the model live in the list of its Category.
 void AddModel(TModels& models, TModel* model);
 

@@ -593,7 +593,8 @@ bool BuildProjectTree(const std::string& text, const std::string& fileName, TBui
   } catch (const YAML::DeepRecursion& e) {
     // The reader's own limit, which it reports as "bad file".
     error = fileName + ":" + Position(e.mark) +
-            ": nested too deeply for the YAML reader, which follows about 160 components inside each other";
+            ": nested deeper than the YAML reader follows; components nest at most " +
+            std::to_string(MaxComponentDepth) + " deep";
   } catch (const YAML::ParserException& e) {
     // The reader's own words for a tab or a misplaced line are cryptic.
     const TTextFault fault =

@@ -64,9 +64,9 @@ int Failed(std::ostream& err, const std::string& message) {
 }
 
 bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::ostream& err) {
-  std::string why;
-  if (ReadFileBytes(path, bytes, why)) return true;
-  Failed(err, path + ": cannot read the file: it " + why);
+  std::string error;
+  if (ReadInputFile(path, bytes, MaxFileBytes, error)) return true;
+  Failed(err, error);
   return false;
 }
 

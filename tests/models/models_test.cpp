@@ -2,9 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
 #include "expr/expr_init.h"
 #include "expr/expression.h"
 #include "expr/instructions.h"
@@ -274,6 +276,17 @@ TEST_F(ModelsTest, TooManyLiveModelsEndTheGameWithAMessage) {
   EXPECT_EXIT(
       for (int frame = 0; frame < 20; ++frame) Step(),
       testing::ExitedWithCode(1), "more than 100000 live models");
+}
+
+// Ending the game at the limit must not leave a clone that no list owns (the
+// run fuzzer goes on after a trapped ending; the leak check sees a stray one).
+TEST_F(ModelsTest, SpawningPastTheLimitMakesNoClone) {
+  TModel* model = AddTemplate(0);
+  ModelContext.Models->LiveCount = MaxLiveModels;
+  SetFatalErrorTrap([](const char* message) { throw std::runtime_error(message); });
+  EXPECT_THROW(Spawn(model), std::runtime_error);
+  SetFatalErrorTrap(nullptr);
+  ModelContext.Models->LiveCount = 0;
 }
 
 TEST_F(ModelsTest, RemoveAllModelsEmptiesTheChosenCategoriesAndDestroysTheClones) {

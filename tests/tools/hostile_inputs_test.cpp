@@ -85,10 +85,11 @@ std::string RepeatedText(size_t bytes, int aliases) {
   return text;
 }
 
+// An application holding `levels` groups, each inside the one before.
 std::string Nested(int levels) {
   std::string text = "{}";
-  for (int i = 0; i < levels; ++i) text = "{Commands: [{LogicalGroup: " + text + "}]}";
-  return "LogicalGroup: " + text + "\n";
+  for (int i = 1; i < levels; ++i) text = "{Commands: [{LogicalGroup: " + text + "}]}";
+  return "Application: {Content: [{LogicalGroup: " + text + "}]}\n";
 }
 
 struct TTextCase {
@@ -117,9 +118,12 @@ TEST(HostileInputs, ProjectTextAndCode) {
        "6:582: Library.Code: 'f13' compiles to more than 65535 instructions"},
       {"a large function called often", ManyLargeCalls(20), 1,
        "24:26: Expression.Code: the project's code compiles to more than 1000000 instructions in all by here"},
-      {"1024 components deep through aliases", DeepThroughAliases(73, 14), 0, ""},
-      {"1025 components deep through aliases", DeepThroughAliases(93, 11), 1,
-       "3:7: components nest more than 1024 deep here; the player reads no deeper"},
+      {"160 components deep through aliases", DeepThroughAliases(79, 2), 0, ""},
+      {"161 components deep through aliases", DeepThroughAliases(53, 3), 1,
+       "3:7: components nest more than 160 deep here; the player reads no deeper"},
+      {"160 components written one inside the other", Nested(159), 0, ""},
+      {"161 components written one inside the other", Nested(160), 1,
+       "1:4318: components nest more than 160 deep here; the player reads no deeper"},
       // Bad text that used to build.
       {"unclosed quote at the end", "Application:\n  Caption: \"unfinished\n", 1,
        "2:12: this quoted text is never closed: the file ends inside it"},
@@ -132,7 +136,7 @@ TEST(HostileInputs, ProjectTextAndCode) {
        "boolean 'true'"},
       {"quoted base64 that reads as a boolean", "Application:\n  Content: [Sound: {SampleData: \"true\"}]\n", 0, ""},
       {"nested deeper than the YAML reader follows", Nested(200), 1,
-       "1:6016: nested too deeply for the YAML reader, which follows about 160 components inside each other"},
+       "1:6014: nested deeper than the YAML reader follows; components nest at most 160 deep"},
   };
   for (const TTextCase& c : cases) {
     SCOPED_TRACE(c.What);
