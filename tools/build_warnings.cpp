@@ -1,5 +1,7 @@
 #include "tools/build_warnings.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <bitset>
 #include <cctype>
@@ -41,12 +43,6 @@ constexpr TKeyWord KeyWords[] = {
     {"Esc", "\"\\e\""},
 };
 
-bool SameIgnoringCase(const std::string& a, const char* b) {
-  return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 // "S, P, A, C and E"
 std::string ListLetters(const std::string& keys) {
   std::string list;
@@ -64,7 +60,7 @@ void WarnKeyWord(const TWrittenComponent& w, TWarnings& warnings) {
   if (!press || !press->Keys) return;
   const std::string keys = press->Keys;
   for (const TKeyWord& word : KeyWords) {
-    if (!SameIgnoringCase(keys, word.Word)) continue;
+    if (strcasecmp(press->Keys, word.Word) != 0) continue;
     const int32_t line = w.PropertyLines[FindProperty(w.Component, "Keys")->PropIndex];
     warnings.push_back({line, "KeyPress.Keys '" + keys + "' reacts to each of the keys " + ListLetters(keys) +
                                   " (each character is a key), not to the " + word.Word + " key: write " + word.Character +

@@ -17,6 +17,7 @@
 #include "tools/build_warnings.h"
 #include "tools/did_you_mean.h"
 #include "tools/expr_compiler.h"
+#include "tools/project_input.h"
 #include "tools/property_path.h"
 #include "tools/reference_table.h"
 #include "tools/scalar_position.h"
@@ -630,11 +631,7 @@ bool BuildProjectBlock(const std::string& text, const std::string& fileName, std
 bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error,
                       std::vector<std::string>* warnings) {
   std::vector<uint8_t> bytes;
-  std::string why;
-  if (!ReadFileBytes(path, bytes, why, MaxProjectTextBytes)) {
-    error = path + ": cannot read the file: it " + why;
-    return false;
-  }
+  if (!ReadInputFile(path, bytes, MaxProjectTextBytes, error)) return false;
   return BuildProjectBlock(std::string(bytes.begin(), bytes.end()), path, block, error, warnings);
 }
 
