@@ -20,7 +20,9 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-play: build
+# Only what the demo needs: the player, the tool and the example blocks.
+play: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vanu vanu-tool examples
 	@bash scripts/play.sh $(BUILD)
 
 # Every test: the normal build (with the OpenGL tests on Mesa's software

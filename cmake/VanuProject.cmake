@@ -4,7 +4,8 @@
 # into NAME.dat in the matching build directory, as part of the default
 # build. DEPENDS names the files the text reads with `File:`, so the block is
 # rebuilt when they change. The target is NAME_project; the block's path is
-# left in the variable NAME_PROJECT_BLOCK.
+# left in the variable NAME_PROJECT_BLOCK, and the target joins the global
+# property VANU_PROJECT_TARGETS (the `examples` target builds them all).
 function(vanu_add_project name text)
   cmake_parse_arguments(PARSE_ARGV 2 arg "" "" "DEPENDS")
   get_filename_component(source ${text} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -16,5 +17,6 @@ function(vanu_add_project name text)
     COMMENT "Building the project ${name}.dat"
     VERBATIM)
   add_custom_target(${name}_project ALL DEPENDS ${block})
+  set_property(GLOBAL APPEND PROPERTY VANU_PROJECT_TARGETS ${name}_project)
   set(${name}_PROJECT_BLOCK ${block} PARENT_SCOPE)
 endfunction()

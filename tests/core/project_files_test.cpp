@@ -8,6 +8,7 @@
 
 #include "core/input_stream.h"
 #include "core/reader.h"
+#include "support/temp_dir.h"
 
 namespace vanu {
 namespace {
@@ -15,9 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(ProjectFiles, UnreadableFilesSayWhy) {
-  const fs::path dir = fs::temp_directory_path() / "vanu-core-project-files";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const fs::path dir = test::MakeTempDir("core-project-files");
   ASSERT_EQ(mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
   std::ofstream(dir / "empty.dat").close();
   std::ofstream(dir / "huge.dat").close();

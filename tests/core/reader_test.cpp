@@ -8,6 +8,7 @@
 #include "core/reader.h"
 #include "core/registry.h"
 #include "core/writer.h"
+#include "support/temp_dir.h"
 #include "support/test_components.h"
 
 namespace vanu {
@@ -186,7 +187,7 @@ TEST(Reader, DeepNestingIsRejected) {
 // Project text where a block belongs says what to do rather than "damaged";
 // a block that is not text keeps the reader's own message.
 TEST(LoadProject, ProjectTextIsNamedAsSuch) {
-  const std::string path = testing::TempDir() + "/text_not_block.yaml";
+  const std::string path = test::MakeTempDir("reader") + "/text_not_block.yaml";
   std::FILE* f = std::fopen(path.c_str(), "wb");
   std::fputs("Application:\n  Caption: Pong\n", f);
   std::fclose(f);

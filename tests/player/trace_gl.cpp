@@ -8,12 +8,12 @@
 #include <string>
 
 #include "support/run_process.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 TEST(PlayerTrace, PrintsEachEventWithItsFrame) {
-  const std::string dir = (std::filesystem::temp_directory_path() / "vanu-player-trace").string();
-  std::filesystem::create_directories(dir);
+  const std::string dir = vanu::test::MakeTempDir("player-trace");
   std::ofstream(dir + "/game.yaml") << R"(
 Application:
   WindowWidth: 64

@@ -10,6 +10,7 @@
 #include "platform/gl.h"
 #include "runtime/game.h"
 #include "runtime/headless.h"
+#include "support/temp_dir.h"
 #include "tests/app/app_fixture.h"
 
 namespace vanu::test {
@@ -108,8 +109,7 @@ std::vector<uint8_t> ReadPng(const std::string& path, int32_t& width, int32_t& h
 }
 
 TEST_F(AppWindowTest, HeadlessRunWritesTheChosenFramesOnTheVirtualClock) {
-  const std::filesystem::path dir = std::filesystem::path(testing::TempDir()) / "vanu_headless";
-  std::filesystem::remove_all(dir);
+  const std::filesystem::path dir = test::MakeTempDir("headless");
   App->WindowWidth = 64;
   App->WindowHeight = 48;
   THeadlessRun run;

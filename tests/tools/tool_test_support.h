@@ -10,6 +10,7 @@
 #include "core/class_ids.h"
 #include "core/command.h"
 #include "core/component.h"
+#include "support/temp_dir.h"
 
 namespace vanu::test {
 
@@ -45,13 +46,5 @@ struct TToolRun {
   std::string Err;
 };
 TToolRun Tool(std::vector<std::string> args);
-// A fresh empty directory under the system's temporary directory (inline:
-// the OpenGL test program has only its own sources).
-inline std::string MakeTempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() / ("vanu-tools-test-" + name);
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  return dir.string();
-}
 
 }  // namespace vanu::test
