@@ -40,6 +40,11 @@ class TJComponent {
 
   // Appends the class's descriptors, parent's first. Fields are
   // zero-initialised in the class; defaults are declared here only.
+  // The order of the descriptors IS the project block's format: a value is
+  // stored by its property's index. Add a property at the end of a class
+  // nothing derives from; inserting, moving or retyping one (or adding one
+  // to a parent) makes every older block misread (tests/tools/block_format.txt
+  // pins the order).
   virtual void DeclareProperties(TJPropertyList& list);
   // Construction: creates the owned lists, applies the declared defaults and
   // appends the component to ownerList when given. Subclasses that own

@@ -4,27 +4,42 @@
 
 namespace vanu {
 
-int32_t PropertyStorageSize(TPropertyKind kind) {
-  switch (kind) {
-    case pkFloat: case pkScalar: case pkInteger: return 4;
-    case pkRectF: case pkColorF: return 16;
-    case pkVector3F: return 12;
-    case pkByte: case pkBoolean: return 1;
-    case pkString: case pkComponentRef: case pkComponentList:
-    case pkInlineComponent: case pkExpressionCode: return sizeof(void*);
-    case pkPropertyRef: return sizeof(TJPropertyRef);
-    case pkBinary: return sizeof(TJBinary);
-  }
-  return 0;
-}
+namespace {
 
-int32_t PropertyElementCount(TPropertyKind kind) {
-  switch (kind) {
-    case pkFloat: case pkScalar: case pkInteger: return 1;
-    case pkVector3F: return 3;
-    case pkRectF: case pkColorF: return 4;
-    default: return 0;
-  }
+// The union that carries values must hold the widest kind.
+#define VANU_KIND_FITS(kind, number, storage, elements, names, asStored, name, described, text) \
+  static_assert(sizeof(storage) <= sizeof(TJPropertyValue), #kind " does not fit TJPropertyValue");
+VANU_PROPERTY_KINDS(VANU_KIND_FITS)
+#undef VANU_KIND_FITS
+
+constexpr TPropertyKindInfo KindTable[PropertyKindCount] = {
+#define VANU_KIND_ROW(kind, number, storage, elements, names, asStored, name, described, text) \
+  {static_cast<int32_t>(sizeof(storage)), elements, names, asStored, name, described, text},
+    VANU_PROPERTY_KINDS(VANU_KIND_ROW)
+#undef VANU_KIND_ROW
+};
+
+// KindTable is indexed by the kind's number: the rows must come in that order.
+constexpr int KindNumbers[] = {
+#define VANU_KIND_NUMBER(kind, number, storage, elements, names, asStored, name, described, text) number,
+    VANU_PROPERTY_KINDS(VANU_KIND_NUMBER)
+#undef VANU_KIND_NUMBER
+};
+constexpr bool RowsInNumberOrder() {
+  for (int i = 0; i < PropertyKindCount; ++i)
+    if (KindNumbers[i] != i) return false;
+  return sizeof KindNumbers / sizeof KindNumbers[0] == PropertyKindCount;
+}
+static_assert(RowsInNumberOrder(), "the property kind table's rows must be in the order of their numbers");
+
+}  // namespace
+
+const TPropertyKindInfo& PropertyKindInfo(TPropertyKind kind) { return KindTable[kind]; }
+
+const char* const* ElementNames(TPropertyKind kind, int32_t& count) {
+  const TPropertyKindInfo& info = PropertyKindInfo(kind);
+  count = info.ElementCount;
+  return info.ElementNames;
 }
 
 namespace {

@@ -17,23 +17,52 @@ class TJComponent;
 class TJComponentList;
 struct TJProperty;
 
-// The fifteen property kinds. The number is what the project stream carries.
+// The names of the elements a property reference may select, in storage
+// order (the fields of TVector3F, TColorF and TRectF).
+inline constexpr const char* VectorElementNames[] = {"x", "y", "z"};
+inline constexpr const char* ColorElementNames[] = {"r", "g", "b", "a"};
+inline constexpr const char* RectElementNames[] = {"Left", "Top", "Right", "Bottom"};
+
+// Every property kind, declared once; the enum, the storage sizes, the
+// element counts and every name the reader, the writer and the tools use
+// come from here. Columns:
+//   kind, number      the number is what the project stream carries: never renumber
+//   storage           the C++ type of the field in the component
+//   elements, names   32-bit float or integer elements a property reference may
+//                     select (0: none), and their names (null: unnamed)
+//   as stored         the kind's stream holds the storage's bytes unchanged
+//   name              in the block reader's messages
+//   described         with its article, in the compiler's messages
+//   text              how the reference and the schema name the kind
+#define VANU_PROPERTY_KINDS(X)                                                                                      \
+  X(pkFloat, 0, float, 1, nullptr, true, "float", "a number", "float")                                             \
+  /* a float nominally 0..1, one byte in the stream */                                                             \
+  X(pkScalar, 1, float, 1, nullptr, false, "scalar", "a number", "scalar (0 to 1)")                                 \
+  X(pkRectF, 2, TRectF, 4, RectElementNames, true, "rectangle", "a rectangle", "rect [Left, Top, Right, Bottom]")   \
+  X(pkColorF, 3, TColorF, 4, ColorElementNames, false, "colour", "a colour", "colour [r, g, b, a]")                 \
+  /* null for none; never freed */                                                                                 \
+  X(pkString, 4, const char*, 0, nullptr, false, "string", "a string", "string")                                    \
+  /* not owned */                                                                                                  \
+  X(pkComponentRef, 5, TJComponent*, 0, nullptr, false, "component reference", "a component reference", "reference") \
+  X(pkInteger, 6, int32_t, 1, nullptr, true, "integer", "a number", "integer")                                     \
+  X(pkPropertyRef, 7, TJPropertyRef, 0, nullptr, false, "property reference", "a property reference",              \
+    "property reference")                                                                                          \
+  X(pkVector3F, 8, TVector3F, 3, VectorElementNames, true, "vector", "a vector", "vector [x, y, z]")                \
+  /* owned, OwnerComponent = the component */                                                                      \
+  X(pkComponentList, 9, TJComponentList*, 0, nullptr, false, "component list", "a component list", "list")          \
+  X(pkByte, 10, uint8_t, 0, nullptr, true, "byte", "a number", "byte")                                              \
+  /* owned */                                                                                                      \
+  X(pkInlineComponent, 11, TJComponent*, 0, nullptr, false, "inline component", "an inline component", "component") \
+  /* 0 false, anything else true (true defaults are 255) */                                                        \
+  X(pkBoolean, 12, uint8_t, 0, nullptr, true, "boolean", "a number", "boolean")                                     \
+  /* owned, no OwnerComponent */                                                                                   \
+  X(pkExpressionCode, 13, TJComponentList*, 0, nullptr, false, "expression code", "expression code", "code")        \
+  X(pkBinary, 14, TJBinary, 0, nullptr, false, "binary", "binary data", "binary")
+
 enum TPropertyKind : uint8_t {
-  pkFloat = 0,
-  pkScalar = 1,          // float nominally 0..1, one byte in the stream
-  pkRectF = 2,           // TRectF
-  pkColorF = 3,          // TColorF
-  pkString = 4,          // const char*, null for none; never freed
-  pkComponentRef = 5,    // TJComponent*, not owned
-  pkInteger = 6,         // int32_t
-  pkPropertyRef = 7,     // TJPropertyRef
-  pkVector3F = 8,        // TVector3F
-  pkComponentList = 9,   // TJComponentList*, owned, OwnerComponent = this
-  pkByte = 10,           // uint8_t
-  pkInlineComponent = 11,// TJComponent*, owned
-  pkBoolean = 12,        // uint8_t: 0 false, anything else true (true defaults are 255)
-  pkExpressionCode = 13, // TJComponentList*, owned, no OwnerComponent
-  pkBinary = 14,         // TJBinary
+#define VANU_KIND_ENUM(kind, number, storage, elements, names, asStored, name, described, text) kind = number,
+  VANU_PROPERTY_KINDS(VANU_KIND_ENUM)
+#undef VANU_KIND_ENUM
 };
 constexpr int PropertyKindCount = 15;
 
@@ -70,12 +99,27 @@ union TJPropertyValue {
   TJBinary Binary;
 };
 
+// One row of the kind table above.
+struct TPropertyKindInfo {
+  int32_t StorageSize;  // bytes of storage in the component
+  int32_t ElementCount;
+  const char* const* ElementNames;
+  bool StreamedAsStored;
+  const char* Name;
+  const char* Described;
+  const char* Text;
+};
+const TPropertyKindInfo& PropertyKindInfo(TPropertyKind kind);
+
 // Bytes of storage a property of this kind occupies in its component.
-int32_t PropertyStorageSize(TPropertyKind kind);
+inline int32_t PropertyStorageSize(TPropertyKind kind) { return PropertyKindInfo(kind).StorageSize; }
 // Number of 32-bit float or integer elements a property reference may select
 // (a float 1, a vector 3, a colour or rect 4); 0 for kinds that hold no such
 // elements (references, lists, strings, blobs, bytes).
-int32_t PropertyElementCount(TPropertyKind kind);
+inline int32_t PropertyElementCount(TPropertyKind kind) { return PropertyKindInfo(kind).ElementCount; }
+// The names of those elements, count set to PropertyElementCount; null when
+// they have none (a float's single element is the property itself).
+const char* const* ElementNames(TPropertyKind kind, int32_t& count);
 
 struct TJProperty {
   TJPropertyValue DefaultValue;  // all zero: no default

@@ -22,10 +22,7 @@ struct TReadError {
 
 [[noreturn]] void Damaged(const std::string& what) { throw TReadError{"project block is damaged: " + what}; }
 
-const char* const KindNames[PropertyKindCount] = {
-    "float", "scalar", "rectangle", "colour", "string", "component reference", "integer",
-    "property reference", "vector", "component list", "byte", "inline component", "boolean",
-    "expression code", "binary"};
+const char* KindName(TPropertyKind kind) { return PropertyKindInfo(kind).Name; }
 
 struct TFixup {
   const TJProperty* Property;
@@ -94,7 +91,7 @@ void TJBinaryReader::BeginRead() {
   for (int k = PropertyKindCount - 1; k >= 0; --k) {
     if (k == pkComponentList || k == pkInlineComponent || k == pkExpressionCode) continue;
     if (sizes[k] < 0 || sizes[k] > cursor - start)
-      Damaged(std::string("the ") + KindNames[k] + " stream does not fit in the block");
+      Damaged(std::string("the ") + KindName(static_cast<TPropertyKind>(k)) + " stream does not fit in the block");
     if (sizes[k] == 0) continue;
     cursor -= sizes[k];
     KindStreams[k] = std::make_unique<TJInputStream>(Main.Data + cursor, sizes[k]);
@@ -103,19 +100,20 @@ void TJBinaryReader::BeginRead() {
 }
 
 TJInputStream& TJBinaryReader::KindStream(TPropertyKind kind) {
-  if (!KindStreams[kind]) Damaged(std::string("a ") + KindNames[kind] + " value but no " + KindNames[kind] + " stream");
+  if (!KindStreams[kind]) Damaged(std::string("a ") + KindName(kind) + " value but no " + KindName(kind) + " stream");
   return *KindStreams[kind];
 }
 
 void TJBinaryReader::ReadValue(TJComponent* c, const TJProperty* p) {
   TJInputStream& s = KindStream(p->Kind);
-  const char* what = KindNames[p->Kind];
+  const char* what = KindName(p->Kind);
   TJPropertyValue v;
+  if (PropertyKindInfo(p->Kind).StreamedAsStored) {
+    ReadBytes(s, v.Bytes, PropertyStorageSize(p->Kind), what);
+    SetProperty(c, p, v);
+    return;
+  }
   switch (p->Kind) {
-    case pkFloat: case pkInteger: ReadBytes(s, v.Bytes, 4, what); break;
-    case pkRectF: ReadBytes(s, v.Bytes, 16, what); break;
-    case pkVector3F: ReadBytes(s, v.Bytes, 12, what); break;
-    case pkByte: case pkBoolean: ReadBytes(s, v.Bytes, 1, what); break;
     case pkScalar: {
       uint8_t b;
       ReadBytes(s, &b, 1, what);

@@ -97,36 +97,51 @@ TCell JoyPov(const TCell* a) { return Float(JoystickPov(a[0].I)); }
 
 TCell Undefined(const TCell*) { return Integer(0); }
 
+// A row of the table: the counts the machine uses come from the types.
+constexpr TBuiltinFunction Row(const char* name, const char* arguments, char result, TCell (*run)(const TCell*)) {
+  int32_t count = 0;
+  while (arguments[count]) ++count;
+  return {name, arguments, result, count, result != 0, run};
+}
+
 }  // namespace
 
-const TBuiltinFunction BuiltinFunctions[BuiltinFunctionCount + 1] = {
-    {"sin", 1, true, &Sin},
-    {"sqrt", 1, true, &Sqrt},
-    {"cos", 1, true, &Cos},
-    {"abs", 1, true, &Abs},
-    {"random01", 0, true, &Random01},
-    {"frac", 1, true, &FracOf},
-    {"exp", 1, true, &Exp},
-    {"tan", 1, true, &Tan},
-    {"ceil", 1, true, &Ceil},
-    {"floor", 1, true, &Floor},
-    {"acos", 1, true, &Acos},
-    {"asin", 1, true, &Asin},
-    {"round", 1, true, &Round},
-    {"randomRange", 2, true, &RandomRangeOf},
-    {"atan2", 2, true, &Atan2},
-    {"noise2", 2, true, &Noise2Of},
-    {"noise3", 3, true, &Noise3Of},
-    {"clamp", 3, true, &ClampOf},
-    {"pow", 2, true, &Pow},
-    {"centreMouse", 0, false, &CentreMouse},
-    {"setRandomSeed", 1, true, &SetRandomSeed},
-    {"quit", 0, false, &Quit},
-    {"joyAxis", 2, true, &JoyAxis},
-    {"joyButton", 2, true, &JoyButton},
-    {"joyPov", 1, true, &JoyPov},
-    {"undefined", 0, true, &Undefined},
+constexpr TBuiltinFunction BuiltinFunctions[BuiltinFunctionCount + 1] = {
+    Row("sin", "f", 'f', &Sin),
+    Row("sqrt", "f", 'f', &Sqrt),
+    Row("cos", "f", 'f', &Cos),
+    Row("abs", "f", 'f', &Abs),
+    Row("random01", "", 'f', &Random01),
+    Row("frac", "f", 'f', &FracOf),
+    Row("exp", "f", 'f', &Exp),
+    Row("tan", "f", 'f', &Tan),
+    Row("ceil", "f", 'f', &Ceil),
+    Row("floor", "f", 'f', &Floor),
+    Row("acos", "f", 'f', &Acos),
+    Row("asin", "f", 'f', &Asin),
+    Row("round", "f", 'i', &Round),
+    Row("randomRange", "ff", 'f', &RandomRangeOf),
+    Row("atan2", "ff", 'f', &Atan2),
+    Row("noise2", "ff", 'f', &Noise2Of),
+    Row("noise3", "fff", 'f', &Noise3Of),
+    Row("clamp", "fff", 'f', &ClampOf),
+    Row("pow", "ff", 'f', &Pow),
+    Row("centreMouse", "", 0, &CentreMouse),
+    Row("setRandomSeed", "f", 'f', &SetRandomSeed),
+    Row("quit", "", 0, &Quit),
+    Row("joyAxis", "ii", 'f', &JoyAxis),
+    Row("joyButton", "ii", 'i', &JoyButton),
+    Row("joyPov", "i", 'f', &JoyPov),
+    Row("undefined", "", 'i', &Undefined),
 };
+
+namespace {
+constexpr bool SameName(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+}  // namespace
+static_assert(SameName(BuiltinFunctions[FracFunctionId].Name, "frac"), "FracFunctionId must name frac");
 
 void SetQuitHandler(TQuitHandler handler) { QuitHandler = handler; }
 

@@ -13,7 +13,10 @@ namespace vanu {
 
 struct TBuiltinFunction {
   const char* Name;
-  int32_t ArgCount;  // cells popped
+  // The type of each argument, first first: 'f' float, 'i' 32-bit integer.
+  const char* Arguments;
+  char Result;       // 'f' or 'i'; 0 when it gives nothing
+  int32_t ArgCount;  // cells popped: one an argument
   bool HasResult;    // one cell pushed
   // Computes the result from the arguments, first argument at args[0].
   TCell (*Run)(const TCell* args);
@@ -23,6 +26,9 @@ struct TBuiltinFunction {
 // stands for every id above 24: it pops nothing and pushes 0.
 inline constexpr int32_t BuiltinFunctionCount = 25;
 extern const TBuiltinFunction BuiltinFunctions[BuiltinFunctionCount + 1];
+
+// frac, which the compiler builds the float remainder from.
+inline constexpr uint8_t FracFunctionId = 5;
 
 // The table row of a function id (0..255).
 inline int32_t BuiltinRow(uint8_t id) { return id < BuiltinFunctionCount ? id : BuiltinFunctionCount; }

@@ -6,19 +6,7 @@ namespace vanu {
 
 namespace {
 
-// The built-in functions that take or give ints; every other one takes
-// floats and gives a float when it gives anything.
-struct TIntSignature {
-  uint8_t Id;
-  const char* Arguments;  // 'i' or 'f' for each argument
-  bool IntResult;
-};
-constexpr TIntSignature IntSignatures[] = {
-    {12, "f", true},    // round
-    {22, "ii", false},  // joyAxis
-    {23, "ii", true},   // joyButton
-    {24, "i", false},   // joyPov
-};
+TValueType TypeOf(char letter) { return letter == 'i' ? TValueType::Int : TValueType::Float; }
 
 }  // namespace
 
@@ -28,14 +16,9 @@ std::optional<TBuiltinSignature> FindBuiltinFunction(const std::string& name) {
     if (name != f.Name) continue;
     TBuiltinSignature signature;
     signature.Id = static_cast<uint8_t>(id);
-    signature.Parameters.assign(f.ArgCount, TValueType::Float);
+    for (int32_t i = 0; i < f.ArgCount; ++i) signature.Parameters.push_back(TypeOf(f.Arguments[i]));
     signature.HasResult = f.HasResult;
-    for (const TIntSignature& s : IntSignatures) {
-      if (s.Id != id) continue;
-      for (int32_t i = 0; i < f.ArgCount; ++i)
-        signature.Parameters[i] = s.Arguments[i] == 'i' ? TValueType::Int : TValueType::Float;
-      if (s.IntResult) signature.Result = TValueType::Int;
-    }
+    signature.Result = TypeOf(f.Result);
     return signature;
   }
   return std::nullopt;

@@ -1,7 +1,6 @@
 // The built-in functions as the expression language sees them: each name
-// with the types its arguments take and its result has. The functions
-// themselves, their ids and argument counts are the machine's
-// (expr/builtins.h); this adds only the types.
+// with the types its arguments take and its result has, read from the
+// machine's table (expr/builtins.h).
 #pragma once
 
 #include <cstdint>
@@ -22,8 +21,5 @@ struct TBuiltinSignature {
 
 // The function code calls by this name; none when no built-in has it.
 std::optional<TBuiltinSignature> FindBuiltinFunction(const std::string& name);
-
-// frac, which the float remainder is built from.
-inline constexpr uint8_t FracFunctionId = 5;
 
 }  // namespace vanu

@@ -48,22 +48,6 @@ TConstant Constant(TValueType type, int32_t value) {
   return type == TValueType::Int ? IntConstant(value) : FloatConstant(static_cast<float>(value));
 }
 
-// What a property of each kind that code cannot use is, for messages.
-const char* KindName(TPropertyKind kind) {
-  switch (kind) {
-    case pkString: return "a string";
-    case pkComponentRef: return "a component reference";
-    case pkPropertyRef: return "a property reference";
-    case pkComponentList: return "a component list";
-    case pkInlineComponent: return "an inline component";
-    case pkExpressionCode: return "expression code";
-    case pkBinary: return "binary data";
-    case pkVector3F: return "a vector";
-    case pkColorF: return "a colour";
-    default: return "a rectangle";
-  }
-}
-
 // What a call calls: a conversion (int(x), float(x)), a built-in function
 // or a library function.
 struct TCallee {
@@ -249,11 +233,11 @@ TPlace TGenerator::PropertyPlace(TJComponent* c, const std::vector<std::string>&
         const char* const* names = ElementNames(kind, count);
         std::string choices;
         for (int32_t i = 0; i < count; ++i) choices += (i ? ", " : "") + name + "." + names[i];
-        Fail(at, name + " is " + KindName(kind) + "; name one of its elements: " + choices);
+        Fail(at, name + " is " + PropertyKindInfo(kind).Described + "; name one of its elements: " + choices);
       }
       return place;
     default:
-      Fail(at, name + " is " + KindName(kind) + "; code reads and writes numbers only");
+      Fail(at, name + " is " + PropertyKindInfo(kind).Described + "; code reads and writes numbers only");
   }
 }
 

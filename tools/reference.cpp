@@ -67,24 +67,14 @@ std::string HeldText(const TJProperty& p) {
 
 std::string KindText(const TJProperty& p) {
   const std::string held = HeldText(p);
+  const std::string text = PropertyKindInfo(p.Kind).Text;
+  if (held.empty()) return text;
   switch (p.Kind) {
-    case pkFloat: return "float";
-    case pkScalar: return "scalar (0 to 1)";
-    case pkRectF: return "rect [Left, Top, Right, Bottom]";
-    case pkColorF: return "colour [r, g, b, a]";
-    case pkString: return "string";
-    case pkComponentRef: return held.empty() ? "reference" : "reference to " + held;
-    case pkInteger: return "integer";
-    case pkPropertyRef: return "property reference";
-    case pkVector3F: return "vector [x, y, z]";
-    case pkComponentList: return held.empty() ? "list" : "list of " + held;
-    case pkByte: return "byte";
-    case pkInlineComponent: return held.empty() ? "component" : held;
-    case pkBoolean: return "boolean";
-    case pkExpressionCode: return "code";
-    case pkBinary: return "binary";
+    case pkComponentRef: return text + " to " + held;
+    case pkComponentList: return text + " of " + held;
+    case pkInlineComponent: return held;
+    default: return text;
   }
-  return "";
 }
 
 std::string FloatsText(const float* values, int32_t count) {

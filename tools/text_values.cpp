@@ -62,23 +62,6 @@ bool ParseInteger(const std::string& text, int64_t& value) {
   return !digits.empty() && error == std::errc() && last == end;
 }
 
-namespace {
-// The field names of TVector3F, TColorF and TRectF.
-constexpr const char* VectorElements[] = {"x", "y", "z"};
-constexpr const char* ColorElements[] = {"r", "g", "b", "a"};
-constexpr const char* RectElements[] = {"Left", "Top", "Right", "Bottom"};
-}  // namespace
-
-const char* const* ElementNames(TPropertyKind kind, int32_t& count) {
-  count = PropertyElementCount(kind);
-  switch (kind) {
-    case pkVector3F: return VectorElements;
-    case pkColorF: return ColorElements;
-    case pkRectF: return RectElements;
-    default: return nullptr;
-  }
-}
-
 const TJProperty* FindProperty(const TJComponent* c, const std::string& name) {
   TJPropertyList& props = GetProperties(c);
   for (int32_t i = 0; i < props.Count; ++i)

@@ -22,11 +22,6 @@ bool ParseFloat(const std::string& text, float& value);
 // Reads a decimal integer; false when `text` is anything else.
 bool ParseInteger(const std::string& text, int64_t& value);
 
-// The names of the elements a property reference may select in a property of
-// this kind: x y z, r g b a, Left Top Right Bottom; null for kinds with a
-// single element. `count` receives how many there are.
-const char* const* ElementNames(TPropertyKind kind, int32_t& count);
-
 // The descriptor of c's class with this name, null when none.
 const TJProperty* FindProperty(const TJComponent* c, const std::string& name);
 
