@@ -15,6 +15,9 @@ namespace vanu {
 
 namespace {
 
+// A mono pixel is set where at least half of it is covered.
+constexpr uint8_t MonoThreshold = 128;
+
 // The font's vertical extent in font units: ascent up from the baseline,
 // descent down from it (negative).
 void VerticalMetrics(const stbtt_fontinfo& font, int& ascent, int& descent) {
@@ -89,16 +92,15 @@ bool TFontRasterizer::Render(uint32_t code, bool mono, TGlyphImage& glyph) {
     glyph = {width, rows, width, x0, -y0, advancePixels, Coverage.data()};
     return true;
   }
-  // One bit a pixel, set where at least half the pixel is covered; the
-  // picture shrinks to the pixels set, so faint edges (a round letter's
-  // overshoot below the baseline) do not shift it.
-  const TLitBox lit = LitBox(Coverage.data(), width, rows, 128);
+  // One bit a pixel; the picture shrinks to the pixels set, so faint edges
+  // (a round letter's overshoot below the baseline) do not shift it.
+  const TLitBox lit = LitBox(Coverage.data(), width, rows, MonoThreshold);
   const int32_t litWidth = std::max(lit.X1 - lit.X0 + 1, 0), litRows = std::max(lit.Y1 - lit.Y0 + 1, 0);
   const int32_t pitch = (litWidth + 7) / 8;
   Bits.assign(static_cast<size_t>(pitch) * litRows, 0);
   for (int32_t y = 0; y < litRows; ++y)
     for (int32_t x = 0; x < litWidth; ++x)
-      if (Coverage[static_cast<size_t>(lit.Y0 + y) * width + lit.X0 + x] >= 128)
+      if (Coverage[static_cast<size_t>(lit.Y0 + y) * width + lit.X0 + x] >= MonoThreshold)
         Bits[static_cast<size_t>(y) * pitch + x / 8] |= static_cast<uint8_t>(0x80 >> (x % 8));
   glyph = {litWidth, litRows, pitch, x0 + lit.X0, -y0 - lit.Y0, advancePixels, Bits.data()};
   return true;
