@@ -1,12 +1,13 @@
-// Glyph pictures from the system's monospace font, found through fontconfig
-// and rasterised with FreeType. Used for the font display lists and the
-// options dialog's text.
+// Glyph pictures from the default font compiled into the player (DejaVu
+// Sans Mono), so text looks the same on every machine. Used for the font
+// display lists and the options dialog's text.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-struct FT_LibraryRec_;
-struct FT_FaceRec_;
+struct stbtt_fontinfo;
 
 namespace vanu {
 
@@ -24,7 +25,7 @@ struct TGlyphImage {
 
 class TFontRasterizer {
  public:
-  // Opens the monospace font; FatalError when no usable one is installed.
+  // The bold or the regular face; set a size before rendering.
   explicit TFontRasterizer(bool bold);
   ~TFontRasterizer();
   TFontRasterizer(const TFontRasterizer&) = delete;
@@ -40,12 +41,16 @@ class TFontRasterizer {
   int32_t Ascent() const;
   int32_t CellHeight() const;
 
-  // Renders a character code (Unicode); false when the font cannot.
+  // Renders a character code (Unicode); false when the font has no glyph
+  // for it.
   bool Render(uint32_t code, bool mono, TGlyphImage& glyph);
 
  private:
-  FT_LibraryRec_* Library = nullptr;
-  FT_FaceRec_* Face = nullptr;
+  std::unique_ptr<stbtt_fontinfo> Font;
+  float ScaleX = 0;  // pixels per font unit
+  float ScaleY = 0;
+  std::vector<uint8_t> Coverage;
+  std::vector<uint8_t> Bits;
 };
 
 }  // namespace vanu

@@ -211,11 +211,11 @@ bool ReadWholeFile(const char* name, bool relativeToExecutable, std::vector<uint
 // ---- Fonts ------------------------------------------------------------------
 
 // Builds last - first display lists, one per character code first .. last - 1,
-// each a glBitmap of the glyph from the system's monospace font (bold, with
+// each a glBitmap of the glyph from the built-in monospace font (bold, with
 // cell height and character width size - 2 pixels, origin on the baseline,
 // advancing the raster position by the character width). Needs a current
 // context. Returns the first list's name (0 when there are no characters).
-// No monospace font: FatalError.
+// A code the font has no glyph for gets an empty list.
 int32_t CreateFontDisplayLists(int32_t size, int32_t first, int32_t last);
 
 // Pictures of the same glyphs, for text drawn as textured quads: one
@@ -224,7 +224,8 @@ int32_t CreateFontDisplayLists(int32_t size, int32_t first, int32_t last);
 // the display list would draw it with its advance centred horizontally and
 // its baseline 15 % of size above the bottom; it is white with its coverage
 // as alpha, on transparent black, and what would fall outside the square is
-// cut off. Needs no rendering context. No monospace font: FatalError.
+// cut off; a code without a glyph leaves its picture empty. Needs no
+// rendering context.
 void RenderGlyphPictures(int32_t size, int32_t first, int32_t last, std::vector<uint8_t>& pixels);
 
 // ---- Headless runs and frame capture --------------------------------------

@@ -1,4 +1,4 @@
-// Fonts for text: a grid of character cells in a bitmap, or the system's
+// Fonts for text: a grid of character cells in a bitmap, or the built-in
 // monospace font rendered once into glyph bitmaps of three sizes. A font
 // draws one character at a time as the unit quad, textured with the
 // character's picture. Main thread only, with the rendering context current.

@@ -8,7 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
-  libyaml-cpp-dev libpng-dev libgif-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
+  libyaml-cpp-dev libpng-dev libgif-dev libstb-dev
   libcurl4-openssl-dev
   xvfb xauth sox lua5.4 luajit
   python3-jsonschema python3-yaml

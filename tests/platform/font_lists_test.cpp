@@ -2,9 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <string>
 
 #include "platform/platform.h"
 #include "support/gl_recorder.h"
@@ -74,20 +71,14 @@ TEST(FontListsTest, GlyphPicturesCentreWhiteGlyphsOnTheBaseline) {
   EXPECT_TRUE(pixels.empty());
 }
 
-TEST(FontListsDeathTest, MissingFontIsFatal) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process, before fontconfig reads its setup
-  const std::string config = std::string(VANU_BINARY_DIR) + "/no-fonts.conf";
-  std::FILE* file = std::fopen(config.c_str(), "w");
-  ASSERT_NE(file, nullptr);
-  std::fputs("<?xml version=\"1.0\"?>\n<fontconfig><dir>/nonexistent-vanu-fonts</dir></fontconfig>\n", file);
-  std::fclose(file);
-  EXPECT_EXIT(
-      {
-        setenv("FONTCONFIG_FILE", config.c_str(), 1);
-        TGLRecorder recorder;
-        CreateFontDisplayLists(16, 33, 127);
-      },
-      testing::ExitedWithCode(1), "VANU Error: No monospace font is installed");
+// The built-in font holds Latin-1: every code from 0xA0 to 0xFF has a
+// glyph (0xA0, the no-break space, an empty one); DEL, the control codes
+// 0x80 to 0x9F and codes past 0xFF have none and get empty lists.
+TEST(FontListsTest, GlyphsForLatinOneOnly) {
+  TGLRecorder recorder;
+  CreateFontDisplayLists(16, 0x7F, 0x102);
+  EXPECT_EQ(recorder.CallsTo("glNewList").size(), 0x102u - 0x7F);
+  EXPECT_EQ(recorder.CallsTo("glBitmap").size(), 0x100u - 0xA0);
 }
 
 }  // namespace
