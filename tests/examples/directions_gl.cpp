@@ -152,7 +152,7 @@ class Direction : public testing::TestWithParam<TCase> {};
 
 TEST_P(Direction, MovesTheWayTheDocsSay) {
   const TCase& c = GetParam();
-  const TPicture plain = Capture(Cases[0]);
+  static const TPicture plain = Capture(Cases[0]);
   const TPicture turned = Capture(c);
   ASSERT_FALSE(plain.Rgba.empty());
   ASSERT_FALSE(turned.Rgba.empty());
