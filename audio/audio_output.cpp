@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cassert>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -90,15 +91,19 @@ void PlayFromRing(uint8_t* stream, int32_t bytes) {
   AudioOutput.PlayCursor.store(cursor, std::memory_order_release);
 }
 
-void StartAudioOutput() {
-  if (AudioOutput.DeviceOpen || AudioOutput.Virtual) return;
+bool StartAudioOutput() {
+  if (AudioOutput.DeviceOpen || AudioOutput.Virtual) return true;
   std::string error;
   if (!OpenAudioDevice(PlayFromRing, error)) {
-    FatalError(error + " (run with -s to play without sound)");
+    // A game is still worth playing without sound: say so once and go on.
+    std::fprintf(stderr, "VANU Warning: %s; playing without sound\n", error.c_str());
+    std::fflush(stderr);
+    return false;
   }
   AudioOutput.DeviceOpen = true;
   AudioOutput.StopFlag.store(false);
   AudioOutput.RefillThread = std::thread(RefillUntilStopped);
+  return true;
 }
 
 void StopAudioOutput() {

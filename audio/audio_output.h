@@ -65,11 +65,11 @@ int32_t RefillPass(int32_t playCursor);
 // into stream and advances the cursor: the device's side of the ring.
 void PlayFromRing(uint8_t* stream, int32_t bytes);
 
-// Opens the sound device and starts the refill thread. Without a usable
-// device: FatalError naming the failed step and SDL's reason, and telling
-// the player to run with -s to play without sound. Nothing while started,
-// nor while the output is virtual.
-void StartAudioOutput();
+// Opens the sound device and starts the refill thread; true when sound
+// plays. Without a usable device: one warning line on stderr naming the
+// failed step and SDL's reason, and false (the caller then plays silently,
+// as with -s). Nothing but true while started or while the output is virtual.
+bool StartAudioOutput();
 
 // Sets the stop flag, waits for the refill thread to end and closes the
 // device; nothing when the output was not started.

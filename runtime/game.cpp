@@ -54,8 +54,7 @@ void StartUp(TJApplication& app) {
   app.UpdateViewport(ScreenWidth(), ScreenHeight());
   app.TargetFrameRate = ChooseTargetFrameRate(app.FramePacing, app.PacedRate,
                                               DisplayRefreshRate(), app.TargetFrameRate);
-  app.NoSound = HasCommandLineSwitch("s");
-  if (!app.NoSound) StartAudioOutput();
+  app.NoSound = HasCommandLineSwitch("s") || !StartAudioOutput();
 }
 
 int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,

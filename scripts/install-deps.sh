@@ -3,6 +3,8 @@
 # Safe to run again: it only calls apt-get when something is missing.
 set -euo pipefail
 
+# xfonts-base: the fonts SDL draws its message boxes with on an X server
+# (the player's error box is tested under Xvfb).
 packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -10,7 +12,7 @@ packages=(
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libyaml-cpp-dev libpng-dev libgif-dev libstb-dev
   libcurl4-openssl-dev
-  xvfb xauth sox lua5.4 luajit
+  xvfb xauth xfonts-base sox lua5.4 luajit
   python3-jsonschema python3-yaml
 )
 

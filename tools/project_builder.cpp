@@ -14,6 +14,7 @@
 #include "core/text.h"
 #include "core/writer.h"
 #include "expr/library.h"
+#include "expr/variables.h"
 #include "tools/build_warnings.h"
 #include "tools/did_you_mean.h"
 #include "tools/expr_compiler.h"
@@ -108,7 +109,7 @@ std::string Expectation(TPropertyKind kind) {
     case pkString: return "a non-empty string";
     case pkComponentRef: return "the name of a component, or ~ for none";
     case pkInteger: return "an integer";
-    case pkPropertyRef: return "a property reference Name.Property or Name.Property.element, or ~ for none";
+    case pkPropertyRef: return "a property reference Name.Property or Name.Property.element, a variable's name, or ~ for none";
     case pkComponentList: return "a sequence of components";
     case pkByte: return "an integer from 0 to 255";
     case pkInlineComponent: return "a component, or ~ for none";
@@ -510,16 +511,21 @@ void TProjectBuilder::Resolve(const TPendingReference& reference) const {
       v.Component = Lookup(site, node, text).Component;
       CheckHeld(site, v.Component, node);
     } else {
-      // Name.Property or Name.Property.element
+      // Name.Property, Name.Property.element, or a variable's bare name,
+      // which stands for its value as in code.
       const size_t dot = text.find('.');
       const size_t secondDot = dot == std::string::npos ? dot : text.find('.', dot + 1);
-      if (dot == std::string::npos) Expected(site, node, Expectation(kind));
       const std::string targetName = text.substr(0, dot);
+      TJComponent* target = Lookup(site, node, targetName).Component;
+      std::string property = text.substr(dot + 1, secondDot - dot - 1);
+      if (dot == std::string::npos) {
+        auto* variable = dynamic_cast<TDefineVariable*>(target);
+        if (!variable) Expected(site, node, Expectation(kind));
+        property = variable->ValueKind == 1 ? "IntValue" : "Value";
+      }
       const std::string element = secondDot == std::string::npos ? "" : text.substr(secondDot + 1);
-      const std::string fault =
-          ResolvePropertyPath(Lookup(site, node, targetName).Component, targetName,
-                              text.substr(dot + 1, secondDot - dot - 1),
-                              secondDot == std::string::npos ? nullptr : &element, v.PropertyRef);
+      const std::string fault = ResolvePropertyPath(target, targetName, property,
+                                                    secondDot == std::string::npos ? nullptr : &element, v.PropertyRef);
       if (!fault.empty()) Fail(node.Mark(), SiteName(site) + ": " + fault);
     }
   }

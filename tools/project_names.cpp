@@ -13,6 +13,7 @@ bool NameProjectComponents(const std::string& path, TJComponent* root, TProjectN
   std::string text;
   TBuiltProject built;
   if (!ReadProjectAsText(path, text, error) || !BuildProjectTree(text, path, built, error)) return false;
+  names.FromBlock = !IsProjectText(path);
   // Project text calls the root App wherever it names a reference.
   names.Components["App"] = root;
   names.Names[root] = "App";

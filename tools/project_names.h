@@ -13,6 +13,7 @@ class TJComponent;
 struct TProjectNames {
   std::unordered_map<std::string, TJComponent*> Components;   // "Ball" -> its component; "App" the root
   std::unordered_map<const TJComponent*, std::string> Names;  // the other way
+  bool FromBlock = false;  // the names are dump's, not the author's
 };
 
 // Names the components of `root`, a tree read from the project at `path`:

@@ -233,6 +233,15 @@ void PrintReference(std::ostream& out) {
          "name. Run-time values are there for code to read and write: a project cannot\n"
          "set them. Every class also has `RefId` (integer, default 0): "
       << FindPropertyNote("*", "RefId")->Meaning << ".\n\n"
+         "Directions: x runs to the right, y up and z towards the unturned camera, which\n"
+         "looks along -z. A model's `Rotation` and a render transform's `Rotate` turn what\n"
+         "they draw; `CameraRotation` turns the camera, so the picture moves the other way.\n"
+         "Positive values, as the unturned camera sees them:\n\n"
+         "| | x | y | z |\n|---|---|---|---|\n"
+         "| `CameraRotation` | looks down | turns right | rolls clockwise |\n"
+         "| `Rotation`, `Rotate` | top tips towards the camera | front turns right | turns anticlockwise |\n\n"
+         "A transform scales first, then turns (about z, then y, then x), then translates.\n"
+         "docs/project-format.md, \"Directions and orders\", says more.\n\n"
          "## Contents\n\n";
   for (const auto& [group, classes] : groups) {
     out << "- [" << group << "](#" << Anchor(group) << "):";

@@ -65,7 +65,12 @@ std::string TWatchTable::AddColumns(const std::string& name, const TProjectNames
   if (named == names.Components.end()) {
     std::vector<std::string> known;
     for (const auto& [knownName, component] : names.Components) known.push_back(knownName);
-    return "--watch " + name + ": no component is named '" + parts[0] + "'" + DidYouMean(parts[0], known);
+    // A block keeps no names: only those dump gives referenced components.
+    const std::string blockHint = names.FromBlock ? " (a project block keeps no names: give the project text (.yaml) "
+                                                    "to watch by its names, or use the names vanu-tool dump shows)"
+                                                  : "";
+    return "--watch " + name + ": no component is named '" + parts[0] + "'" + DidYouMean(parts[0], known) +
+           blockHint;
   }
   TJComponent* c = named->second;
   std::string property = parts.size() > 1 ? parts[1] : "";

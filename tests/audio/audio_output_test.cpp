@@ -184,15 +184,21 @@ TEST_F(AudioOutputTest, DiskDevicePlaysTheMix) {
   EXPECT_GT(sounding, 441) << "the note reached the device";
 }
 
-TEST(AudioDeviceDeathTest, NoDeviceEndsWithAClearMessage) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-        StartAudioOutput();
-      },
-      ::testing::ExitedWithCode(1),
-      "VANU Error: could not initialise SDL audio: .*\\(run with -s to play without sound\\)");
+// Without a usable device the game goes on silently: one warning line, and
+// false so the caller plays as with -s. SDL's dummy driver is a device.
+TEST(AudioDevice, WithoutOneWarnsOnceAndGoesOn) {
+  setenv("SDL_AUDIODRIVER", "nonexistent", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(StartAudioOutput());
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "VANU Warning: could not initialise SDL audio: Audio target 'nonexistent' not available; playing "
+            "without sound\n");
+  StopAudioOutput();  // nothing to stop
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(StartAudioOutput());
+  StopAudioOutput();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
 }  // namespace

@@ -93,6 +93,14 @@ TEST(CaptureWatch, ABlockUsesTheNamesOfItsDump) {
   ASSERT_EQ(run.Status, 0) << run.Err;
   EXPECT_NE(run.Err.find("start-up: state AppState_1\n"), std::string::npos) << run.Err;
   EXPECT_EQ(run.Out, " frame  DefineVariable_3\n     0                 1\n");
+  // The text's names are not there, and the message says why.
+  const TCaptureRun byTextName = Capture(dir, dir + "/game.dat --frames 1 --watch Score -o " + dir + "/none");
+  EXPECT_EQ(byTextName.Status, 1);
+  EXPECT_NE(byTextName.Err.find("--watch Score: no component is named 'Score' (a project block keeps no names: give "
+                                "the project text (.yaml) to watch by its names, or use the names vanu-tool dump "
+                                "shows)"),
+            std::string::npos)
+      << byTextName.Err;
 }
 
 TEST(CaptureWatch, NamesThatDoNotResolveStopBeforeTheGameStarts) {

@@ -107,6 +107,25 @@ AllKinds:
   DestroyComponent(root);
 }
 
+// A variable's bare name stands for its value, as in code: Value for a
+// float variable, IntValue for an integer one.
+TEST(ProjectText, AVariableNameStandsForItsValue) {
+  TJComponent* root = BuildTree(R"(
+AllKinds:
+  List:
+    - AllKinds: {PropRef: Speed}
+    - AllKinds: {PropRef: Score}
+    - DefineVariable: {Name: Speed}
+    - DefineVariable: {Name: Score, ValueKind: 1}
+)");
+  ASSERT_NE(root, nullptr);
+  auto* list = static_cast<TAllKinds*>(root)->List;
+  EXPECT_STREQ(static_cast<TAllKinds*>(list->Get(0))->PropRef.Property->Name, "Value");
+  EXPECT_EQ(static_cast<TAllKinds*>(list->Get(0))->PropRef.Component, list->Get(2));
+  EXPECT_STREQ(static_cast<TAllKinds*>(list->Get(1))->PropRef.Property->Name, "IntValue");
+  DestroyComponent(root);
+}
+
 // `App` names the root in references as it does in code, unless a
 // component carries that name.
 TEST(ProjectText, AppNamesTheRootUnlessAComponentIsCalledSo) {
