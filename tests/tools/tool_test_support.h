@@ -2,6 +2,8 @@
 // references and lists accept only some classes, and small helpers.
 #pragma once
 
+#include <elf.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -45,6 +47,11 @@ struct TToolRun {
   std::string Err;
 };
 TToolRun Tool(std::vector<std::string> args);
+
+// The smallest image vanu-tool pack takes for a player: a 64-bit ELF header
+// and one section, of type `sectionType` (a note section unless named),
+// that holds the player's note. It runs nowhere.
+Bytes FakePlayerProgram(uint32_t sectionType = SHT_NOTE);
 // A fresh empty directory under the system's temporary directory (inline:
 // the OpenGL test program has only its own sources).
 inline std::string MakeTempDir(const std::string& name) {
