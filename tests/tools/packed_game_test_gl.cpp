@@ -80,7 +80,8 @@ TEST(PackedGame, RunsAloneAndShowsTheClearColour) {
 }
 
 // A packed game whose project is damaged ends at start-up with the
-// reader's message, naming the game, and exit status 1.
+// reader's message, naming the game, and exit status 1; one cut short has
+// lost the mark of a packed game and says no project was found.
 TEST(PackedGame, ADamagedProjectIsReportedNeverPlayed) {
   const std::string dir = test::MakeTempDir("packed-damaged");
   ASSERT_NO_FATAL_FAILURE(BuildGame(dir));
@@ -103,10 +104,10 @@ TEST(PackedGame, ADamagedProjectIsReportedNeverPlayed) {
        "project block is damaged: the binary stream does not fit in the block"},
       {"a class from a newer player", [&](auto& g) { g[start] = (g[start] & 128) | 126; },
        "project block is damaged: unknown class id 126"},
-      {"bytes lost inside the block", [&](auto& g) { g.erase(g.begin() + start + 1, g.begin() + start + 9); },
-       "project block is damaged: "},
       {"a length beyond the file", [&](auto& g) { std::memcpy(&g[game.size() - 8], &huge, 4); },
        "project block is damaged: its length does not fit in the program"},
+      {"the file cut short", [&](auto& g) { g.resize(start + block.size() / 2); },
+       "no project found"},
   };
   for (const TCase& c : cases) {
     std::vector<uint8_t> damaged = game;
