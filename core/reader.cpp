@@ -296,9 +296,18 @@ TJComponent* ReadProjectBlock(const uint8_t* data, size_t size, std::string& err
   }
 }
 
+namespace {
+
+constexpr uint8_t PayloadMagic[4] = {0x04, 0x03, 0x02, 0x01};
+
+bool EndsWithPayloadMagic(const std::vector<uint8_t>& image) {
+  return image.size() >= 4 && std::memcmp(image.data() + image.size() - 4, PayloadMagic, 4) == 0;
+}
+
+}  // namespace
+
 bool FindAppendedPayload(const std::vector<uint8_t>& image, size_t& offset, size_t& size) {
-  constexpr uint8_t Magic[4] = {0x04, 0x03, 0x02, 0x01};
-  if (image.size() < 8 || std::memcmp(image.data() + image.size() - 4, Magic, 4) != 0) return false;
+  if (image.size() < 8 || !EndsWithPayloadMagic(image)) return false;
   int32_t n;
   std::memcpy(&n, image.data() + image.size() - 8, 4);
   size_t available = image.size() - 4;  // everything before the magic
@@ -344,8 +353,13 @@ TJComponent* LoadProject(const TProjectSources& sources) {
     return ReadOrDie(bytes.data(), bytes.size(), sources.ProjectFile);
   }
   size_t offset = 0, size = 0;
-  if (ReadFileBytes(sources.ExecutablePath, bytes, why) && FindAppendedPayload(bytes, offset, size))
-    return ReadOrDie(bytes.data() + offset, size, sources.ExecutablePath);
+  if (ReadFileBytes(sources.ExecutablePath, bytes, why)) {
+    if (FindAppendedPayload(bytes, offset, size)) return ReadOrDie(bytes.data() + offset, size, sources.ExecutablePath);
+    // The mark of a packed game is there, the block is not whole: a file
+    // cut short in the middle of its project.
+    if (EndsWithPayloadMagic(bytes))
+      FatalError("project block is damaged: its length does not fit in the program (" + sources.ExecutablePath + ")");
+  }
   const std::string& loose = sources.LooseFile;
   if (ReadFileBytes(loose, bytes, why)) {
     if (bytes.empty()) FatalError(CannotRead(loose, "is empty"));

@@ -4,7 +4,7 @@
 // starts.
 //
 // Fetches share one transfer engine on one worker thread, started by the
-// first fetch and ended by ShutdownWeb. Each fetch sends a GET with the user
+// first fetch (which also opens libcurl) and ended by ShutdownWeb. Each fetch sends a GET with the user
 // agent "KWO", verifies certificates, follows at most MaxWebRedirects
 // redirects that stay on http or https, and keeps at most the caller's
 // number of body bytes: the transfer stops as soon as that many have come.
@@ -47,7 +47,7 @@ bool IsWebAddress(const char* address);
 using TWebAnswer = std::function<void(std::vector<uint8_t>& body)>;
 
 // Starts fetching address. False, with nothing started, when it is not a
-// web address. A fetch that fails (no connection, a timeout, a refused
+// web address or libcurl cannot be opened (platform/curl_library.h). A fetch that fails (no connection, a timeout, a refused
 // redirect, a bad certificate, too many redirects) or is still running at
 // ShutdownWeb never calls answer; answer is then destroyed on the worker
 // thread, or by ShutdownWeb.

@@ -1,7 +1,7 @@
 // The web transfer engine on libcurl's multi interface: one worker thread
 // drives every transfer at once; the main thread only hands it new fetches
-// and wakes it.
-#include <curl/curl.h>
+// and wakes it. libcurl is opened by the first fetch (platform/curl_library.h);
+// without it every fetch fails as if no server answered.
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/curl_library.h"
 #include "platform/web.h"
 
 namespace vanu {
@@ -36,6 +37,7 @@ using TTransfers = std::vector<std::unique_ptr<TWebTransfer>>;
 // thread then calls curl_multi_wakeup (libcurl allows it from any thread).
 // Multi's transfers (Running) belong to the worker alone.
 struct TWebEngine {
+  const TCurlLibrary* Curl = nullptr;
   std::mutex Lock;
   TTransfers Queue;
   bool Stopping = false;
@@ -66,32 +68,33 @@ size_t KeepBody(char* data, size_t size, size_t count, void* user) {
 
 // A libcurl handle for the transfer, or null when libcurl cannot make one.
 CURL* MakeEasy(TWebTransfer& transfer) {
-  CURL* easy = curl_easy_init();
+  const TCurlLibrary& curl = *Web.Curl;
+  CURL* easy = curl.EasyInit();
   if (!easy) return nullptr;
-  curl_easy_setopt(easy, CURLOPT_URL, transfer.Address.c_str());
-  curl_easy_setopt(easy, CURLOPT_USERAGENT, "KWO");
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(MaxWebRedirects));
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.Timeouts.ConnectMs));
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.Timeouts.TotalMs));
+  curl.EasySetopt(easy, CURLOPT_URL, transfer.Address.c_str());
+  curl.EasySetopt(easy, CURLOPT_USERAGENT, "KWO");
+  curl.EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl.EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl.EasySetopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+  curl.EasySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(MaxWebRedirects));
+  curl.EasySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.EasySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.Timeouts.ConnectMs));
+  curl.EasySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.Timeouts.TotalMs));
   // Timeouts by signal would hit whichever thread the signal lands on.
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl.EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
   // A name lookup still running at shut-down is left to finish on its own
   // thread rather than waited for, so shutting down never waits on DNS.
-  curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, KeepBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+  curl.EasySetopt(easy, CURLOPT_QUICK_EXIT, 1L);
+  curl.EasySetopt(easy, CURLOPT_WRITEFUNCTION, KeepBody);
+  curl.EasySetopt(easy, CURLOPT_WRITEDATA, &transfer);
+  curl.EasySetopt(easy, CURLOPT_PRIVATE, &transfer);
   return easy;
 }
 
 void EndTransfer(TWebTransfer& transfer) {
-  curl_multi_remove_handle(Web.Multi, transfer.Easy);
-  curl_easy_cleanup(transfer.Easy);
+  Web.Curl->MultiRemoveHandle(Web.Multi, transfer.Easy);
+  Web.Curl->EasyCleanup(transfer.Easy);
   transfer.Easy = nullptr;
 }
 
@@ -107,7 +110,7 @@ bool AdmitQueued() {
   for (auto& transfer : queued) {
     transfer->Easy = MakeEasy(*transfer);
     if (!transfer->Easy) continue;  // dropped: it counts as a failed fetch
-    curl_multi_add_handle(Web.Multi, transfer->Easy);
+    Web.Curl->MultiAddHandle(Web.Multi, transfer->Easy);
     Web.Running.push_back(std::move(transfer));
   }
   return true;
@@ -117,11 +120,11 @@ bool AdmitQueued() {
 // answered. A transfer the body sink ended was answered too.
 void FinishDone() {
   int left = 0;
-  while (CURLMsg* message = curl_multi_info_read(Web.Multi, &left)) {
+  while (CURLMsg* message = Web.Curl->MultiInfoRead(Web.Multi, &left)) {
     if (message->msg != CURLMSG_DONE) continue;
     const CURLcode result = message->data.result;
     TWebTransfer* transfer = nullptr;
-    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+    Web.Curl->EasyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     EndTransfer(*transfer);  // message is gone after this
     if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer->Full))
       transfer->Answer(transfer->Body);
@@ -134,9 +137,9 @@ void FinishDone() {
 void RunWorker() {
   while (AdmitQueued()) {
     int running = 0;
-    curl_multi_perform(Web.Multi, &running);
+    Web.Curl->MultiPerform(Web.Multi, &running);
     FinishDone();
-    curl_multi_poll(Web.Multi, nullptr, 0, WorkerPollMs, nullptr);
+    Web.Curl->MultiPoll(Web.Multi, nullptr, 0, WorkerPollMs, nullptr);
   }
   for (auto& transfer : Web.Running) EndTransfer(*transfer);
   Web.Running.clear();
@@ -147,10 +150,12 @@ bool StartEngine() {
   // still stops the worker first: registered now, after every static object
   // was made, the hook runs before any of them is destroyed.
   if (!Web.ExitHookSet) Web.ExitHookSet = std::atexit(ShutdownWeb) == 0;
-  if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
-  Web.Multi = curl_multi_init();
+  Web.Curl = OpenCurlLibrary();
+  if (!Web.Curl) return false;
+  if (Web.Curl->GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return false;
+  Web.Multi = Web.Curl->MultiInit();
   if (!Web.Multi) {
-    curl_global_cleanup();
+    Web.Curl->GlobalCleanup();
     return false;
   }
   Web.Stopping = false;
@@ -174,7 +179,7 @@ bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer) {
     std::lock_guard<std::mutex> lock(Web.Lock);
     Web.Queue.push_back(std::move(transfer));
   }
-  curl_multi_wakeup(Web.Multi);
+  Web.Curl->MultiWakeup(Web.Multi);
   return true;
 }
 
@@ -184,12 +189,12 @@ void ShutdownWeb() {
     std::lock_guard<std::mutex> lock(Web.Lock);
     Web.Stopping = true;
   }
-  curl_multi_wakeup(Web.Multi);
+  Web.Curl->MultiWakeup(Web.Multi);
   Web.Worker.join();
   Web.Queue.clear();
-  curl_multi_cleanup(Web.Multi);
+  Web.Curl->MultiCleanup(Web.Multi);
   Web.Multi = nullptr;
-  curl_global_cleanup();
+  Web.Curl->GlobalCleanup();
 }
 
 }  // namespace vanu

@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
   libyaml-cpp-dev libpng-dev libgif-dev libstb-dev
-  libcurl4-openssl-dev
+  libcurl4-openssl-dev  # its headers: the player opens libcurl at run time, on the first web fetch
   xvfb xauth xfonts-base sox lua5.4 luajit
   python3-jsonschema python3-yaml
 )

@@ -101,7 +101,13 @@ bool WriteOutputFile(const std::string& path, const std::vector<uint8_t>& bytes,
   const bool exists = stat(real.c_str(), &info) == 0;
   std::string reason;
   bool written = false;
-  if (exists && S_ISDIR(info.st_mode))
+  // Only a file that is not there yet is made: a path the system cannot
+  // follow (a loop of links, a file where a folder should be, a folder
+  // that cannot be searched) fails with its reason, and a link in a loop
+  // is never replaced by a file.
+  if (!exists && errno != ENOENT)
+    reason = Reason(errno);
+  else if (exists && S_ISDIR(info.st_mode))
     reason = "it is a directory";
   else if (exists && !S_ISREG(info.st_mode))
     written = WriteInPlace(real, bytes, reason);

@@ -1,10 +1,55 @@
 #include "tools/pack.h"
 
+#include <elf.h>
+
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
+#include "core/player_note.h"
 #include "core/reader.h"
 
 namespace vanu {
+
+namespace {
+
+// Whether the bytes [offset, offset + size) lie in the image and hold the
+// player's note.
+bool HoldsPlayerNote(const std::vector<uint8_t>& image, uint64_t offset, uint64_t size) {
+  if (offset > image.size() || size > image.size() - offset) return false;
+  const TPlayerNote note;
+  const auto* mark = reinterpret_cast<const uint8_t*>(&note);
+  const auto begin = image.begin() + static_cast<std::ptrdiff_t>(offset);
+  return std::search(begin, begin + static_cast<std::ptrdiff_t>(size), mark, mark + sizeof note) !=
+         begin + static_cast<std::ptrdiff_t>(size);
+}
+
+// An ELF image of one class (32 or 64 bits) in this machine's byte order:
+// whether one of its note sections holds the player's note.
+template <typename THeader, typename TSection>
+bool HasPlayerNote(const std::vector<uint8_t>& image) {
+  THeader header;
+  if (image.size() < sizeof header) return false;
+  std::memcpy(&header, image.data(), sizeof header);
+  if (header.e_shentsize != sizeof(TSection) || header.e_shoff > image.size()) return false;
+  if (header.e_shnum > (image.size() - header.e_shoff) / sizeof(TSection)) return false;
+  for (size_t i = 0; i < header.e_shnum; ++i) {
+    TSection section;
+    std::memcpy(&section, image.data() + header.e_shoff + i * sizeof section, sizeof section);
+    if (section.sh_type == SHT_NOTE && HoldsPlayerNote(image, section.sh_offset, section.sh_size)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool IsPlayerProgram(const std::vector<uint8_t>& image) {
+  if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) return false;
+  constexpr uint8_t NativeOrder = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+  if (image[EI_DATA] != NativeOrder) return false;
+  if (image[EI_CLASS] == ELFCLASS64) return HasPlayerNote<Elf64_Ehdr, Elf64_Shdr>(image);
+  return image[EI_CLASS] == ELFCLASS32 && HasPlayerNote<Elf32_Ehdr, Elf32_Shdr>(image);
+}
 
 bool CheckProjectBlock(const std::vector<uint8_t>& block, std::string& error) {
   int32_t length = -1;

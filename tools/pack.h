@@ -13,6 +13,10 @@ namespace vanu {
 // read without complaint; otherwise false with `error` saying what is wrong.
 bool CheckProjectBlock(const std::vector<uint8_t>& block, std::string& error);
 
+// Whether the image is a player program: an ELF program that carries the
+// player's note (core/player_note.h), a packed game included.
+bool IsPlayerProgram(const std::vector<uint8_t>& image);
+
 // The player's image, without any project it already carries, followed by the
 // block and the magic.
 std::vector<uint8_t> PackGame(const std::vector<uint8_t>& player, const std::vector<uint8_t>& block);

@@ -114,9 +114,10 @@ int Dump(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   return WriteOutput(line.Input, output->second, std::vector<uint8_t>(text.begin(), text.end()), false, err);
 }
 
-// The player sits beside vanu-tool in the build and in an installation.
+// The player packed by default: the build's copy of it without debugging
+// information or symbols, beside vanu-tool.
 std::string DefaultPlayerPath() {
-  return (std::filesystem::path(ExecutablePath()).parent_path() / "vanu").string();
+  return (std::filesystem::path(ExecutablePath()).parent_path() / "vanu-stripped").string();
 }
 
 int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
@@ -127,6 +128,9 @@ int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
   auto given = line.Options.find("--player");
   const std::string playerPath = given != line.Options.end() ? given->second : DefaultPlayerPath();
   if (!ReadInput(playerPath, player, err)) return ExitFailed;
+  if (!IsPlayerProgram(player))
+    return Failed(err, playerPath + " is not a vanu player program; --player names the player " +
+                           "(the build's vanu-stripped or vanu)");
   const std::vector<uint8_t> game = PackGame(player, block);
   // The player reads itself whole to find its project.
   if (game.size() > MaxFileBytes)
@@ -258,8 +262,11 @@ const TToolCommand ToolCommands[] = {
     {"pack", "make a standalone game: the player with a project block appended",
      "usage: vanu-tool pack GAME.dat -o GAME [--player PATH]\n"
      "Writes a copy of the player with the block appended; the result runs the\n"
-     "game with no arguments and no file beside it. The player is the 'vanu'\n"
-     "beside vanu-tool unless --player names another.\n",
+     "game with no arguments and no file beside it. The player is the\n"
+     "'vanu-stripped' beside vanu-tool (the player the build makes without its\n"
+     "debugging information, a fraction of the size) unless --player names\n"
+     "another; pack refuses a file that is not a vanu player. Packing a packed\n"
+     "game replaces its project.\n",
      {"-o", "--player"}, {"-o"}, &Pack},
     {"capture", "run a project headless and save chosen frames as PNG and the sound as WAV",
      "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE]\n"

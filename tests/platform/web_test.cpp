@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/curl_library.h"
 #include "support/http_test_server.h"
 
 namespace vanu::test {
@@ -175,6 +176,29 @@ TEST_F(WebFetch, ExitWithATransferInFlight) {
         std::exit(1);
       },
       testing::ExitedWithCode(1), "");
+}
+
+// Without libcurl nothing is fetched, as when no server answers: the fetch
+// is refused and its answer dropped, and stderr says why once. With libcurl
+// back, fetches work again.
+TEST_F(WebFetch, WithoutLibcurlNothingIsFetched) {
+  SetCurlLibraryFile("libcurl-not-here.so.4");
+  testing::internal::CaptureStderr();
+  TFetch first, second;
+  EXPECT_FALSE(first.Start(Server.Address("/hello"), 100));
+  EXPECT_FALSE(second.Start(Server.Address("/hello"), 100));
+  const std::string said = testing::internal::GetCapturedStderr();
+  SetCurlLibraryFile(nullptr);
+  EXPECT_EQ(said, "web open is unavailable, its requests go unanswered: libcurl-not-here.so.4: "
+                  "cannot open shared object file: No such file or directory\n");
+  EXPECT_TRUE(first.Ended());
+  EXPECT_TRUE(second.Ended());
+  EXPECT_TRUE(Server.Requests().empty());
+
+  TFetch again;
+  ASSERT_TRUE(again.Start(Server.Address("/hello"), 100));
+  ASSERT_TRUE(WaitUntil([&] { return again.Ended(); }));
+  EXPECT_EQ(again.Body(), "hello world");
 }
 
 std::vector<std::string> Opened;

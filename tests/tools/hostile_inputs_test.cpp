@@ -223,5 +223,43 @@ TEST(HostileInputs, Outputs) {
   EXPECT_NE(directory.Err.find(": cannot write the file: it is a directory"), std::string::npos) << directory.Err;
 }
 
+// A path the system cannot follow fails with the system's reason, in every
+// command that writes a file, and nothing on the way is replaced: a link in
+// a loop stays a link.
+TEST(HostileInputs, OutputPathsTheSystemRefuses) {
+  const std::string dir = test::MakeTempDir("hostile-output-paths");
+  test::WriteFile(dir + "/game.yaml", "Application: {}\n");
+  const std::vector<uint8_t> block = test::BuildOrFail("Application: {}\n");
+  const std::vector<uint8_t> player = test::FakePlayerProgram();
+  test::WriteFile(dir + "/game.dat", std::string(block.begin(), block.end()));
+  test::WriteFile(dir + "/player", std::string(player.begin(), player.end()));
+  fs::create_symlink("loop-b", dir + "/loop-a");
+  fs::create_symlink("loop-a", dir + "/loop-b");
+  fs::create_symlink("self", dir + "/self");
+  const struct {
+    const char* Output;
+    const char* Reason;
+  } cases[] = {
+      {"loop-a", "Too many levels of symbolic links"},
+      {"self", "Too many levels of symbolic links"},
+      {"loop-a/game", "Too many levels of symbolic links"},
+      {"game.yaml/game", "Not a directory"},
+      {"missing/game", "No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    const std::string output = dir + "/" + c.Output;
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"build", dir + "/game.yaml"}, {"pack", dir + "/game.dat", "--player", dir + "/player"}}) {
+      std::vector<std::string> args = command;
+      args.insert(args.end(), {"-o", output});
+      const test::TToolRun run = test::Tool(args);
+      EXPECT_EQ(run.Status, 1) << command[0] << " " << c.Output;
+      EXPECT_EQ(run.Err, "vanu-tool: " + output + ": cannot write the file: " + c.Reason + "\n");
+    }
+  }
+  for (const char* link : {"loop-a", "loop-b", "self"}) EXPECT_TRUE(fs::is_symlink(dir + "/" + link)) << link;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 6);  // nothing left behind
+}
+
 }  // namespace
 }  // namespace vanu

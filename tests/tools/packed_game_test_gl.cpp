@@ -7,9 +7,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "core/input_stream.h"
 #include "tools/tool_test_support.h"
 
 #include "support/run_process.h"
@@ -74,6 +77,51 @@ TEST(PackedGame, RunsAloneAndShowsTheClearColour) {
   EXPECT_NE(altered.Status, 0);
   EXPECT_NE(altered.Output.find("no project found"), std::string::npos) << altered.Output;
   EXPECT_FALSE(fs::exists(dir + "/alone/shots2/frame_00002.png"));
+}
+
+// A packed game whose project is damaged ends at start-up with the
+// reader's message, naming the game, and exit status 1; one cut short has
+// lost the mark of a packed game and says no project was found.
+TEST(PackedGame, ADamagedProjectIsReportedNeverPlayed) {
+  const std::string dir = test::MakeTempDir("packed-damaged");
+  ASSERT_NO_FATAL_FAILURE(BuildGame(dir));
+  test::TProcess pack = test::RunWindowedProcess(Tool + " pack " + dir + "/game.dat -o " + dir + "/game");
+  ASSERT_EQ(pack.Status, 0) << pack.Output;
+  std::vector<uint8_t> game, block;
+  std::string why;
+  ASSERT_TRUE(ReadFileBytes(dir + "/game", game, why)) << why;
+  ASSERT_TRUE(ReadFileBytes(dir + "/game.dat", block, why)) << why;
+  const size_t start = game.size() - 4 - block.size();  // the block, then the magic
+  const size_t table = game.size() - 4 - 64;            // the block's kind sizes and its length
+  const int32_t huge = INT32_MAX;
+  struct TCase {
+    const char* Name;
+    std::function<void(std::vector<uint8_t>&)> Damage;
+    const char* Message;
+  } cases[] = {
+      {"a stream larger than the block",
+       [&](auto& g) { std::memcpy(&g[table + 14 * 4], &huge, 4); },
+       "project block is damaged: the binary stream does not fit in the block"},
+      {"a class from a newer player", [&](auto& g) { g[start] = (g[start] & 128) | 126; },
+       "project block is damaged: unknown class id 126"},
+      {"a length beyond the file", [&](auto& g) { std::memcpy(&g[game.size() - 8], &huge, 4); },
+       "project block is damaged: its length does not fit in the program"},
+      {"the file cut short", [&](auto& g) { g.resize(start + block.size() / 2); },
+       "no project found"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<uint8_t> damaged = game;
+    c.Damage(damaged);
+    const std::string path = dir + "/damaged";
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
+    fs::permissions(path, fs::perms::owner_all);
+    test::TProcess run = test::RunWindowedProcess(path + " --capture=" + dir + "/shots --frames=3");
+    EXPECT_EQ(run.Status, 1) << c.Name << "\n" << run.Output;
+    EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Name << "\n" << run.Output;
+    EXPECT_NE(run.Output.find(path), std::string::npos) << c.Name << "\n" << run.Output;
+  }
+  EXPECT_FALSE(fs::exists(dir + "/shots"));
 }
 
 TEST(Capture, WritesTheChosenFramesAsPng) {

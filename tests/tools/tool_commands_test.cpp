@@ -1,10 +1,13 @@
 // The vanu-tool command line and pack, run in-process.
+#include <elf.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "core/input_stream.h"
 #include "core/reader.h"
 #include "tools/pack.h"
 #include "tools/tool_commands.h"
@@ -160,12 +163,51 @@ TEST(Pack, OnlyWholeReadableBlocksArePacked) {
 TEST(Pack, WritesARunnableFileFromTheNamedPlayer) {
   const std::string dir = test::MakeTempDir("pack");
   const Bytes block = test::BuildOrFail("LogicalGroup: {}");
+  const Bytes player = test::FakePlayerProgram();
   WriteFile(dir + "/game.dat", std::string(block.begin(), block.end()));
-  WriteFile(dir + "/player", "#!/bin/sh\n");
+  WriteFile(dir + "/player", std::string(player.begin(), player.end()));
   TRun run = Tool({"pack", dir + "/game.dat", "--player=" + dir + "/player", "-o", dir + "/game"});
   ASSERT_EQ(run.Status, 0) << run.Err;
-  EXPECT_EQ(FileBytes(dir + "/game"), PackGame(FileBytes(dir + "/player"), block));
+  EXPECT_EQ(FileBytes(dir + "/game"), PackGame(player, block));
   EXPECT_NE(fs::status(dir + "/game").permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
+// Only an ELF program that carries the player's note in a note section is
+// a player: not a block, a script, or a program that merely holds the
+// note's bytes in its data (vanu-tool itself does).
+TEST(Pack, OnlyPlayerProgramsArePackedInto) {
+  const Bytes block = test::BuildOrFail("LogicalGroup: {}");
+  Bytes pastTheEnd = test::FakePlayerProgram();
+  pastTheEnd[offsetof(Elf64_Ehdr, e_shnum)] = 2;  // a section table longer than the file
+  Bytes bigEndian = test::FakePlayerProgram();
+  bigEndian[EI_DATA] = ELFDATA2MSB;
+  std::string why;
+  Bytes selfImage;
+  ASSERT_TRUE(ReadFileBytes("/proc/self/exe", selfImage, why)) << why;
+  const struct {
+    const char* Name;
+    Bytes Image;
+    bool Player;
+  } cases[] = {
+      {"a player", test::FakePlayerProgram(), true},
+      {"a packed game", PackGame(test::FakePlayerProgram(), block), true},
+      {"the note in ordinary data", test::FakePlayerProgram(SHT_PROGBITS), false},
+      {"a program without the note", selfImage, false},
+      {"a section table past the end", pastTheEnd, false},
+      {"another byte order", bigEndian, false},
+      {"a project block", block, false},
+      {"a script", Bytes{'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'}, false},
+      {"nothing", Bytes{}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsPlayerProgram(c.Image), c.Player) << c.Name;
+
+  const std::string dir = test::MakeTempDir("pack-not-a-player");
+  WriteFile(dir + "/game.dat", std::string(block.begin(), block.end()));
+  TRun run = Tool({"pack", dir + "/game.dat", "--player", dir + "/game.dat", "-o", dir + "/game"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "vanu-tool: " + dir + "/game.dat is not a vanu player program; --player names the player " +
+                         "(the build's vanu-stripped or vanu)\n");
+  EXPECT_FALSE(fs::exists(dir + "/game"));
 }
 
 }  // namespace

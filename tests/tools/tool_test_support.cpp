@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "core/player_note.h"
 #include "core/registry.h"
 #include "runtime/init_subsystems.h"
 #include "support/test_components.h"
@@ -61,6 +63,26 @@ TToolRun Tool(std::vector<std::string> args) {
   std::ostringstream out, err;
   const int status = RunTool(static_cast<int>(argv.size()), argv.data(), out, err);
   return {status, out.str(), err.str()};
+}
+
+Bytes FakePlayerProgram(uint32_t sectionType) {
+  Elf64_Ehdr header{};
+  std::memcpy(header.e_ident, ELFMAG, SELFMAG);
+  header.e_ident[EI_CLASS] = ELFCLASS64;
+  header.e_ident[EI_DATA] = ELFDATA2LSB;
+  header.e_shoff = sizeof header + sizeof(TPlayerNote);
+  header.e_shentsize = sizeof(Elf64_Shdr);
+  header.e_shnum = 1;
+  Elf64_Shdr section{};
+  section.sh_type = sectionType;
+  section.sh_offset = sizeof header;
+  section.sh_size = sizeof(TPlayerNote);
+  const TPlayerNote note;
+  Bytes image(sizeof header + sizeof note + sizeof section);
+  std::memcpy(image.data(), &header, sizeof header);
+  std::memcpy(image.data() + sizeof header, &note, sizeof note);
+  std::memcpy(image.data() + header.e_shoff, &section, sizeof section);
+  return image;
 }
 
 }  // namespace vanu::test

@@ -2,6 +2,8 @@
 // references and lists accept only some classes, and small helpers.
 #pragma once
 
+#include <elf.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -46,5 +48,10 @@ struct TToolRun {
   std::string Err;
 };
 TToolRun Tool(std::vector<std::string> args);
+
+// The smallest image vanu-tool pack takes for a player: a 64-bit ELF header
+// and one section, of type `sectionType` (a note section unless named),
+// that holds the player's note. It runs nowhere.
+Bytes FakePlayerProgram(uint32_t sectionType = SHT_NOTE);
 
 }  // namespace vanu::test
