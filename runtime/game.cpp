@@ -81,7 +81,10 @@ void ReplaceGame(TJApplication* old, TJApplication& next) {
   // starts as the first did.
   ResetModelContext();
   ResetExpressionMachine();
+  // The next game's mixer wrote its settings when it was read.
+  const TMixerSettings nextMixer = Synthesizer.Settings;
   Synthesizer.Reset();
+  Synthesizer.Settings = nextMixer;
   TheApplication = &next;
   next.PlatformClosed = false;
   if (cursorVisible != (next.CursorVisible != 0)) ShowMouseCursor(next.CursorVisible != 0);

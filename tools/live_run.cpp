@@ -1,6 +1,5 @@
 #include "tools/live_run.h"
 
-#include "math/random.h"
 #include "platform/watchdog.h"
 #include "render/render_text.h"
 #include "runtime/game.h"
@@ -14,11 +13,11 @@ namespace {
 
 // The project built and read as a game that has not started. Null, with
 // `error` set, when it does not build.
-// Building draws from the random generator (every new model does): a build
-// that fails puts the playing game's state back.
+// A build that fails puts back what the playing game owns outside its tree
+// (TGameGlobals).
 TJApplication* BuildGame(const std::string& path, std::vector<std::string>& files, std::string& error,
                          std::ostream& err) {
-  const uint32_t playingSeed = RandomSeed;
+  const TGameGlobals playing = KeepGameGlobals();
   std::vector<uint8_t> block;
   std::vector<std::string> warnings;
   if (BuildProjectFile(path, block, error, &warnings, &files)) {
@@ -26,7 +25,7 @@ TJApplication* BuildGame(const std::string& path, std::vector<std::string>& file
     if (error.empty() && !CheckProjectBlock(block, error)) error = path + ": " + error;
   }
   if (!error.empty()) {
-    RandomSeed = playingSeed;
+    RestoreGameGlobals(playing);
     return nullptr;
   }
   for (const std::string& warning : warnings) err << warning << "\n";

@@ -51,6 +51,13 @@ std::string GameRootProblem(const std::string& input, const std::vector<uint8_t>
          "; the player plays only an Application: a game's text starts with \"Application:\"";
 }
 
+TGameGlobals KeepGameGlobals() { return {RandomSeed.load(), Synthesizer.Settings}; }
+
+void RestoreGameGlobals(const TGameGlobals& kept) {
+  RandomSeed = kept.Seed;
+  Synthesizer.Settings = kept.Mixer;
+}
+
 TJApplication* ReadGame(const std::vector<uint8_t>& block) {
   std::string error;
   RandomSeed = 0;

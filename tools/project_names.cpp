@@ -2,7 +2,6 @@
 
 #include "core/component.h"
 #include "core/component_path.h"
-#include "math/random.h"
 #include "tools/project_builder.h"
 #include "tools/project_input.h"
 
@@ -10,15 +9,14 @@ namespace vanu {
 
 // The text is built again into a tree of its own: a name's component there
 // stands at the same place as the one the game loaded from the same project.
-// Building (and dumping a block) makes models, and each draws from the
-// random generator: the game's state is put back, so naming never changes
-// what the game draws.
+// Building (and dumping a block) changes what the game owns outside its
+// tree (TGameGlobals): that is put back, so naming never changes the game.
 bool NameProjectComponents(const std::string& path, TJComponent* root, TProjectNames& names, std::string& error) {
-  const uint32_t gameSeed = RandomSeed;
+  const TGameGlobals game = KeepGameGlobals();
   std::string text;
   TBuiltProject built;
   const bool read = ReadProjectAsText(path, text, error) && BuildProjectTree(text, path, built, error);
-  RandomSeed = gameSeed;
+  RestoreGameGlobals(game);
   if (!read) return false;
   // Project text calls the root App wherever it names a reference.
   names.Components["App"] = root;

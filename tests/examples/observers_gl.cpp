@@ -65,7 +65,7 @@ TEST_P(Observers, NeverChangeTheFramesOrTheSound) {
   };
   const TObserved observed[] = {
       {"trace", "--trace --save " + AllFrames(), true},
-      {"watch", "--watch App.Time,App.FrameNumber --save " + AllFrames(), true},
+      {"watch", "--watch App.Time,App.DeltaTime --save " + AllFrames(), true},
       {"gif", "--gif " + Dir + "/run.gif --save " + AllFrames(), true},
       {"save", "", false},  // the last frame only
   };
