@@ -234,6 +234,7 @@ int Run(const TCommandLine& line, std::ostream&, std::ostream& err) {
   SetCommandLine(static_cast<int>(argPointers.size()), argPointers.data());
   EnableErrorBoxes();
   LoadOpenGL(OpenGLLibraryName);
+  SetScreenshotProject(line.Input);
   if (line.Options.count("--trace")) StartTrace();
   TLiveRun run;
   run.ProjectPath = line.Input;
