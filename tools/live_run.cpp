@@ -1,5 +1,6 @@
 #include "tools/live_run.h"
 
+#include "platform/gl.h"
 #include "platform/watchdog.h"
 #include "render/render_text.h"
 #include "runtime/game.h"
@@ -83,6 +84,10 @@ bool StartLiveRun(TLiveRun& run, std::ostream& err) {
     return false;
   }
   WatchProject(run, files);
+  if (run.OwnProcess) {
+    EnableErrorBoxes();
+    LoadOpenGL(OpenGLLibraryName);
+  }
   SetBeforeSwapHook(&FrameFinished, &run);
   StartGame(*run.Game);
   run.EscapeQuits = run.Game->EscapeQuits;

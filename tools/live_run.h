@@ -17,6 +17,9 @@ namespace vanu {
 struct TLiveRun {
   std::string ProjectPath;
   bool Live = false;
+  // The tool's own run: once the game builds, FatalError also shows a box
+  // and the OpenGL library is loaded (a test does what it needs itself).
+  bool OwnProcess = false;
   TJApplication* Game = nullptr;  // the game playing: the last good build
   std::string Message;            // why the last save did not build; empty after a good one
   TFileWatch Watch;               // the project text and the files it names

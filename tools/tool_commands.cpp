@@ -232,16 +232,15 @@ int Run(const TCommandLine& line, std::ostream&, std::ostream& err) {
   std::vector<const char*> argPointers;
   for (const std::string& arg : args) argPointers.push_back(arg.c_str());
   SetCommandLine(static_cast<int>(argPointers.size()), argPointers.data());
-  EnableErrorBoxes();
-  LoadOpenGL(OpenGLLibraryName);
   SetScreenshotProject(line.Input);
   if (line.Options.count("--trace")) StartTrace();
   TLiveRun run;
   run.ProjectPath = line.Input;
   run.Live = line.Options.count("--live") > 0;
+  run.OwnProcess = true;
   const int status = RunLive(run, err);
   StopTrace();
-  UnloadOpenGL();
+  if (OpenGLLoaded()) UnloadOpenGL();
   return status;
 }
 
