@@ -48,7 +48,9 @@ uint8_t ParseKey(const std::string& name) {
     return uint8_t(std::toupper(static_cast<unsigned char>(name[0])));
   std::vector<std::string> known;
   for (const TKeyName& key : KeyNames) {
-    if (strcasecmp(name.c_str(), key.Name) == 0) return uint8_t(key.Character);
+    // A key by its name, or by the character a KeyPress's Keys gives it ("<").
+    if (strcasecmp(name.c_str(), key.Name) == 0 || name == std::string(1, key.Character))
+      return uint8_t(key.Character);
     known.push_back(key.Name);
   }
   throw TBadLine{"unknown key '" + name + "'" + DidYouMean(name, known) +

@@ -10,7 +10,8 @@
 //   91-95 mouse down Left
 //
 // Keys are named as the docs name them: A to Z, 0 to 9 and the names of
-// platform/input.h's KeyNames (Space, Left, Enter, Escape, ...), in any case.
+// platform/input.h's KeyNames (Space, Left, Enter, Escape, ...), in any case,
+// or by the character a KeyPress's Keys gives them (<, >, ^, _).
 // Mouse buttons are Left, Middle and Right. Lines go in frame order.
 #pragma once
 

@@ -45,8 +45,8 @@ TEST(ParseKeyScript, ReadsKeysButtonsPointerAndRanges) {
             // The range's release comes first on its frame: it was written
             // before the lines of that frame.
             "23:60^ 23:55v 23:27v 23:mouse 160 120 24:125v 25:125^ ");
-  EXPECT_EQ(Describe(ParseOrFail("5 down Enter\n5 down Return\n5 down Tab\n5 down Up\n5 down Down\n5 down Right\n")),
-            "5:13v 5:13v 5:9v 5:94v 5:95v 5:62v ");
+  EXPECT_EQ(Describe(ParseOrFail("5 down Enter\n5 down Return\n5 down Tab\n5 down Up\n5 down Down\n5 down Right\n6 up >\n")),
+            "5:13v 5:13v 5:9v 5:94v 5:95v 5:62v 6:62^ ");
   EXPECT_EQ(Describe(ParseOrFail("")), "");
 }
 
