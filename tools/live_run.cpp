@@ -13,9 +13,8 @@ namespace vanu {
 namespace {
 
 // The project built and read as a game that has not started. Null, with
-// `error` set, when it does not build.
-// A build that fails puts back what the playing game owns outside its tree
-// (TGameGlobals).
+// `error` set, when it does not build; what the playing game owns outside
+// its tree (TGameGlobals) is then put back.
 TJApplication* BuildGame(const std::string& path, std::vector<std::string>& files, std::string& error,
                          std::ostream& err) {
   const TGameGlobals playing = KeepGameGlobals();
@@ -95,7 +94,12 @@ bool StartLiveRun(TLiveRun& run, std::ostream& err) {
 }
 
 bool LiveFrame(TLiveRun& run, std::ostream& err) {
-  if (run.Live && WatchedFilesChanged(run.Watch)) Rebuild(run, err);
+  if (run.Live && WatchedFilesChanged(run.Watch)) {
+    // The rebuild and the new game's start get a frame's time limit of their
+    // own, rather than what is left of the last frame's.
+    FrameBegins();
+    Rebuild(run, err);
+  }
   run.EscapeQuits = run.Game->EscapeQuits;
   return FrameStep(*run.Game);
 }
