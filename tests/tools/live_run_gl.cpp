@@ -96,6 +96,15 @@ TEST(LiveRun, EachSaveReplacesTheGameAndOneThatDoesNotBuildKeepsItUnderItsMessag
       EXPECT_EQ(frame.At(32, 2), step.Colour);
     }
   }
+  // A file the text names is watched too: saving it builds a new game.
+  Save(dir + "/organ.raw", "abcd");
+  Save(path, GameText("0, 0, 1", 64, "  Content: [Sound: {SampleData: {File: organ.raw}}]\n"));
+  ASSERT_TRUE(LiveFrame(run, err));
+  const TJApplication* before = run.Game;
+  Save(dir + "/organ.raw", "abcdef");
+  ASSERT_TRUE(LiveFrame(run, err));
+  EXPECT_NE(run.Game, before);
+  EXPECT_EQ(run.Message, "");
   EndLiveRun(run);
   UseVirtualAudioOutput(false);
   UseVirtualClock(false);
