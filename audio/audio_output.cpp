@@ -20,11 +20,6 @@ TAudioOutput AudioOutput;
 
 namespace {
 
-// The device step RenderAudioFrames plays between two refill passes: the
-// request size of the real device (11.6 ms), at least the 44 frames a pass
-// needs and well below the 2205 frames of the ring.
-constexpr int32_t HeadlessStepFrames = 512;
-
 void RefillUntilStopped() {
   RaiseCurrentThreadPriority();
   while (!AudioOutput.StopFlag.load()) {

@@ -75,8 +75,14 @@ bool StartAudioOutput();
 // device; nothing when the output was not started.
 void StopAudioOutput();
 
+// The device step RenderAudioFrames plays between two refill passes: the
+// request size of the real device (11.6 ms), at least the 44 frames a pass
+// needs and well below the 2205 frames of the ring. Sound played in pieces
+// of whole steps is the same as played at once.
+inline constexpr int32_t HeadlessStepFrames = 512;
+
 // Headless: plays `frames` frames from the ring into out (interleaved
-// stereo) in device-sized steps, running one refill pass after each, just as
+// stereo) in HeadlessStepFrames steps, running one refill pass after each, just as
 // the device and the refill thread would. The first 2205 frames are the
 // ring's initial silence. Only while no device is open.
 void RenderAudioFrames(int16_t* out, int32_t frames);

@@ -23,7 +23,10 @@ TClockState Clock;
 }  // namespace
 
 // Called by PlatformInit: time counts from here.
-void StartClock() { Clock.Start = TSteadyClock::now(); }
+void StartClock() {
+  Clock.Start = TSteadyClock::now();
+  Clock.VirtualSeconds.store(0.0);
+}
 
 float GetTime() {
   if (Clock.Virtual.load(std::memory_order_relaxed))

@@ -15,6 +15,18 @@ inline constexpr int LeftMouseButtonKey = 123;
 inline constexpr int MiddleMouseButtonKey = 124;
 inline constexpr int RightMouseButtonKey = 125;
 
+// Keys the docs and scripted input call by a name, each with the character
+// that stands for it in a KeyPress's Keys (and in KeyMap). Letters and digits
+// are their own names.
+struct TKeyName {
+  const char* Name;
+  char Character;
+};
+inline constexpr TKeyName KeyNames[] = {
+    {"Space", ' '},    {"Left", '<'},     {"Right", '>'},  {"Up", '^'},         {"Down", '_'},
+    {"Enter", '\r'},   {"Return", '\r'},  {"Tab", '\t'},   {"Escape", '\x1b'}, {"Esc", '\x1b'},
+};
+
 inline constexpr int MaxJoysticks = 16;
 inline constexpr int JoystickAxisCount = 6;  // X, Y, Z, R, U, V
 

@@ -117,9 +117,10 @@ bool QuitEventWaiting();
 
 // ---- Mouse ----------------------------------------------------------------
 
-// The pointer in window client pixels: in a full-screen mode the last
-// position a mouse-move event reported (MouseX, MouseY), otherwise the
-// system cursor's position relative to the client area.
+// The pointer in window client pixels: in a full-screen mode and in
+// headless runs the last position a mouse-move event (or a headless run's
+// script) reported (MouseX, MouseY), otherwise the system cursor's position
+// relative to the client area.
 void GetMousePoint(int32_t& x, int32_t& y);
 // Moves the system cursor to client pixel (x, y); nothing without a window.
 void SetMousePoint(int32_t x, int32_t y);
@@ -140,7 +141,7 @@ bool RunOptionsDialog(uint8_t& screenModeIndex, uint8_t& fullscreen);
 // caller has advanced it to. Safe from any thread.
 float GetTime();
 
-// Restarts the real clock at 0; PlatformInit does this.
+// Restarts the clock at 0 (the virtual one too); PlatformInit does this.
 void StartClock();
 
 // Yields the thread for ms milliseconds; returns at once for ms <= 0 and
@@ -207,6 +208,36 @@ std::string ExecutableDirectoryPath(const char* fileName);
 // opened or read, or is no regular file of at most MaxFileBytes
 // (core/input_stream.h).
 bool ReadWholeFile(const char* name, bool relativeToExecutable, std::vector<uint8_t>& contents);
+
+// ---- Watching files ---------------------------------------------------------
+
+// How a file looks from outside: its kind (0 missing, 1 regular file, 2
+// anything else), size and time of last change. A save, a removal or a
+// replacement changes it.
+struct TFileStamp {
+  int32_t Kind = 0;
+  uint64_t Size = 0;
+  int64_t Changed = 0;  // in the file system's own ticks
+  bool operator==(const TFileStamp&) const = default;
+};
+TFileStamp StampFile(const std::string& path);
+
+// Files whose changes a caller wants to hear of (the tool's live run). This
+// back end polls: each look compares every file's stamp with the one seen
+// before, costing a status read per file, and looks at most once every
+// PollSeconds of real time, so a caller may ask every frame. A back end with
+// change notices from its system may answer sooner; the contract is the same.
+struct TFileWatch {
+  double PollSeconds = 0.05;
+  std::vector<std::string> Paths;
+  std::vector<TFileStamp> Stamps;
+  double LastLook = -1e9;  // seconds of the real clock
+};
+// Watches `paths` from now on: their changes so far are not reported.
+void WatchFiles(TFileWatch& watch, const std::vector<std::string>& paths);
+// Whether a watched file changed since the last look that said so (or since
+// WatchFiles); false without looking when the last look is too recent.
+bool WatchedFilesChanged(TFileWatch& watch);
 
 // ---- Fonts ------------------------------------------------------------------
 

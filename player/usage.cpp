@@ -8,6 +8,7 @@ namespace vanu {
 const char* const PlayerUsage =
     "usage: vanu [GAME.dat] [-f | -w] [-s] [--max-frame-seconds N] [--trace]\n"
     "       vanu GAME.dat --capture=DIR [--frames=N] [--fps=F] [--save=A,B,...] [--wav=FILE]\n"
+    "                 [--keys=FILE]\n"
     "\n"
     "Plays a project block: the file named, else one appended to this program, else\n"
     "vanu.dat beside it. Project text (.yaml) is built into a block with vanu-tool build.\n"
@@ -20,6 +21,9 @@ const char* const PlayerUsage =
     "  --fps=F       virtual frames per second (default 60)\n"
     "  --save=A,B    frames to write, from 0 (default: the last)\n"
     "  --wav=FILE    also write the sound of the run as a WAV file\n"
+    "  --keys=FILE   press keys and mouse buttons at chosen frames of a headless run,\n"
+    "                one change a line: '30 down Space', '31 up Space',\n"
+    "                '40-80 down Left' (held), '90 mouse 160 120', '91 mouse down Left'\n"
     "  --max-frame-seconds N\n"
     "                stop a game whose frame runs longer than N seconds (a loop\n"
     "                that never ends), naming what ran; default 10, 0 never\n"

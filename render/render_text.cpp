@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/application.h"
 #include "core/class_ids.h"
@@ -180,6 +181,85 @@ void TRenderText::DrawCharacters(TFont& font, const char* text, float advance, f
     // Code may have set any index: wrap rather than overflow.
     GlyphIndex = static_cast<int32_t>(static_cast<uint32_t>(GlyphIndex) + 1);
   }
+}
+
+namespace {
+
+// The lines of `message` broken to at most `columns` characters: at its own
+// line breaks, else at the last space that fits, else anywhere.
+std::vector<std::string> WrapLines(const std::string& message, size_t columns) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start <= message.size()) {
+    size_t end = std::min(message.find('\n', start), message.size());
+    if (end - start > columns) {
+      const size_t space = message.rfind(' ', start + columns);
+      end = space != std::string::npos && space > start ? space : start + columns;
+    }
+    lines.push_back(message.substr(start, end - start));
+    start = end + (end < message.size() && (message[end] == '\n' || message[end] == ' ') ? 1 : 0);
+    if (end == message.size()) break;
+  }
+  return lines;
+}
+
+// A quad in window pixels, (0, 0) at the bottom left.
+void FillRect(float left, float bottom, float right, float top) {
+  gl.Begin(GL_QUADS);
+  gl.Vertex2f(left, bottom);
+  gl.Vertex2f(right, bottom);
+  gl.Vertex2f(right, top);
+  gl.Vertex2f(left, top);
+  gl.End();
+}
+
+}  // namespace
+
+void DrawMessageOverlay(const std::string& message) {
+  const int32_t width = ScreenWidth(), height = ScreenHeight();
+  if (width <= 0 || height <= 0 || message.empty()) return;
+  TFont& font = DefaultFont();
+  PrepareFont(font);
+  const float size = std::max(16.0f, std::nearbyint(static_cast<float>(width) / 60));
+  const float advance = size * (1 + DefaultFontSpacing);
+  const auto columns = static_cast<size_t>(std::max(1.0f, (static_cast<float>(width) - size) / advance));
+  std::vector<std::string> lines = WrapLines(message, columns);
+  lines.resize(std::min(lines.size(), static_cast<size_t>(std::max(1.0f, (static_cast<float>(height) - size) / size))));
+
+  gl.PushAttrib(GL_ALL_ATTRIB_BITS);
+  gl.Viewport(0, 0, width, height);
+  gl.MatrixMode(GL_PROJECTION);
+  gl.PushMatrix();
+  gl.LoadIdentity();
+  gl.Ortho(0, width, 0, height, -1, 1);
+  gl.MatrixMode(GL_MODELVIEW);
+  gl.PushMatrix();
+  gl.LoadIdentity();
+  for (GLenum state : {GL_DEPTH_TEST, GL_LIGHTING, GL_CULL_FACE, GL_FOG, GL_ALPHA_TEST, GL_TEXTURE_2D,
+                       GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T})
+    gl.Disable(state);
+  gl.Enable(GL_BLEND);
+  gl.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  const auto top = static_cast<float>(height);
+  gl.Color4f(0.1f, 0, 0, 0.85f);
+  FillRect(0, top - size * (static_cast<float>(lines.size()) + 0.5f), static_cast<float>(width), top);
+  gl.Enable(GL_TEXTURE_2D);
+  gl.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  gl.Color4f(1, 0.9f, 0.6f, 1);
+  for (size_t row = 0; row < lines.size(); ++row)
+    for (size_t column = 0; column < lines[row].size(); ++column) {
+      gl.PushMatrix();
+      gl.Translatef(size * 0.5f + advance * (static_cast<float>(column) + 0.5f),
+                    top - size * (static_cast<float>(row) + 0.75f), 0);
+      gl.Scalef(size, size, 1);
+      DrawChar(font, static_cast<uint8_t>(lines[row][column]), size);
+      gl.PopMatrix();
+    }
+  gl.PopMatrix();
+  gl.MatrixMode(GL_PROJECTION);
+  gl.PopMatrix();
+  gl.MatrixMode(GL_MODELVIEW);
+  gl.PopAttrib();
 }
 
 void ResetTextState() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/property.h"
 #include "render/font.h"
@@ -57,6 +58,15 @@ struct TTextState {
   char Composed[MaxTextLength + 1] = {};
 };
 extern TTextState TextState;
+
+// Draws `message` over the whole window with the default font, light on a
+// dark band across the top, whatever the game's viewport and render state
+// (both are put back): the player's own notices over a running game, such as
+// a project that failed to build. Lines break at "\n" and, to fit the
+// window, at spaces; glyphs are 16 pixels up to a window 960 pixels wide and
+// grow with it, so a line holds at least 24 characters at 320 x 240 and
+// about 70 at 1920 x 1080. Lines beyond the window's height are left out.
+void DrawMessageOverlay(const std::string& message);
 
 // Destroys the default font (its glyph textures with it), so that the next
 // text makes a new one: for tests, whose rendering contexts come and go.

@@ -7,7 +7,9 @@
 #include "audio/synthesizer.h"
 #include "commands/web_open.h"
 #include "core/fatal.h"
+#include "expr/machine.h"
 #include "models/live_models.h"
+#include "models/model.h"
 #include "platform/gl.h"
 #include "platform/watchdog.h"
 #include "render/draw_models.h"
@@ -15,6 +17,8 @@
 #include "render/render_state.h"
 
 namespace vanu {
+
+static void StartInWindow(TJApplication& app);
 
 static bool FrameCallback(void* app) { return FrameStep(*static_cast<TJApplication*>(app)); }
 
@@ -49,12 +53,45 @@ void StartUp(TJApplication& app) {
   TScreenMode size = app.RequestedWindowSize();
   CreateGameWindow(size.Width, size.Height, app.Fullscreen != 0, app.Caption);
   ShowMouseCursor(app.CursorVisible != 0);
+  StartInWindow(app);
+}
+
+// What StartUp does once the window is open: the render state, pacing and
+// sound of the game.
+static void StartInWindow(TJApplication& app) {
   // Also loads the extension entry points.
   InitRenderState();
   app.UpdateViewport(ScreenWidth(), ScreenHeight());
   app.TargetFrameRate = ChooseTargetFrameRate(app.FramePacing, app.PacedRate,
                                               DisplayRefreshRate(), app.TargetFrameRate);
   app.NoSound = HasCommandLineSwitch("s") || !StartAudioOutput();
+}
+
+void ReplaceGame(TJApplication* old, TJApplication& next) {
+  const bool cursorVisible = old->CursorVisible != 0;
+  next.Fullscreen = old->Fullscreen;
+  TheApplication = old;
+  EndModels(*old);
+  ShutdownWebRequests();
+  // Before the component tree goes: the voices read their sounds' samples.
+  StopAudioOutput();
+  DestroyComponent(old);
+  // What the old game left in process-wide state goes with it, so the next
+  // starts as the first did.
+  ResetModelContext();
+  ResetExpressionMachine();
+  // The next game's mixer wrote its settings when it was read.
+  const TMixerSettings nextMixer = Synthesizer.Settings;
+  Synthesizer.Reset();
+  Synthesizer.Settings = nextMixer;
+  TheApplication = &next;
+  next.PlatformClosed = false;
+  if (cursorVisible != (next.CursorVisible != 0)) ShowMouseCursor(next.CursorVisible != 0);
+  StartClock();
+  BeginLiveModels();
+  StartInWindow(next);
+  next.Update();
+  ExecuteAll(next.OnBegin);
 }
 
 int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,

@@ -38,6 +38,13 @@ void UpdateStep(TJApplication& app);
 // material, the models, the application's and the state's render lists,
 // back to the default material), then one flush and buffer swap.
 void RenderStep(TJApplication& app);
+// Replaces the running game `old` with `next`, a game not yet started, in
+// the same window: ends and destroys old as DestroyApplication does but
+// leaves the platform and the window open (its size, place and full-screen
+// mode stay), resets what a game leaves in process-wide state (live models,
+// the expression machine, the synthesiser), then starts next as StartGame
+// does, with the clock from 0. TheApplication is next afterwards.
+void ReplaceGame(TJApplication* old, TJApplication& next);
 // Sets Terminate, stops the watchdog and ends the web fetches in flight; the first call also
 // shuts the platform (window and context) down and stops the audio output.
 void ClosePlatform(TJApplication& app);

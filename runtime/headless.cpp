@@ -25,7 +25,8 @@ struct THeadlessCapture {
   int32_t Frame = 0;  // the frame being stepped
   std::vector<uint8_t> Pixels;
   std::vector<std::string> Written;
-  std::vector<int16_t> Sound;  // interleaved stereo, when the run writes a WAV
+  std::vector<int16_t> Sound;  // interleaved stereo: the whole run's when it writes a WAV, else a scratch piece
+  size_t NextInput = 0;        // the first scripted change not yet made
   TGifWriter Gif;              // open from the first frame, when the run writes a GIF
 };
 
@@ -44,6 +45,8 @@ void AddGifFrame(THeadlessCapture& capture) {
   if (!capture.Gif.AddFrame(capture.Pixels.data())) FatalError(capture.Gif.Error());
 }
 
+constexpr int32_t ScratchSoundFrames = 8 * HeadlessStepFrames;
+
 // Sound frames the device plays during the first `frames` frames of a run.
 double SoundFramesIn(int32_t frames, float framesPerSecond) {
   return std::floor(double(frames) * OutputRate / framesPerSecond);
@@ -52,11 +55,18 @@ double SoundFramesIn(int32_t frames, float framesPerSecond) {
 // Plays the sound of the time step that brought the virtual clock to the
 // end of the current frame, as the device and its refill thread would have
 // during that step. The frame's own notes start at its FlushNotes, so they
-// are mixed in the following steps.
+// are mixed in the following steps. Sound that is not written is played
+// into a scratch piece of whole device steps, so it is mixed exactly as
+// written sound would be.
 void PlayElapsedSound(THeadlessCapture& capture) {
   const THeadlessRun& run = *capture.Run;
   const double before = SoundFramesIn(capture.Frame, run.FramesPerSecond);
-  const auto frames = int32_t(SoundFramesIn(capture.Frame + 1, run.FramesPerSecond) - before);
+  auto frames = int32_t(SoundFramesIn(capture.Frame + 1, run.FramesPerSecond) - before);
+  if (run.WavPath.empty()) {
+    for (; frames > 0; frames -= ScratchSoundFrames)
+      RenderAudioFrames(capture.Sound.data(), std::min(frames, ScratchSoundFrames));
+    return;
+  }
   const size_t start = capture.Sound.size();
   capture.Sound.resize(start + size_t(OutputChannels) * size_t(frames));
   RenderAudioFrames(capture.Sound.data() + start, frames);
@@ -79,17 +89,23 @@ bool HeadlessFrame(void* data) {
   auto& capture = *static_cast<THeadlessCapture*>(data);
   const THeadlessRun& run = *capture.Run;
   AdvanceVirtualClock(1.0 / run.FramesPerSecond);
-  if (!run.WavPath.empty()) PlayElapsedSound(capture);
+  PlayElapsedSound(capture);
+  capture.NextInput = ApplyInputChanges(run.Input, capture.NextInput, capture.Frame);
   const bool more = FrameStep(*capture.App);
   ++capture.Frame;
   if (run.Progress) run.Progress(capture.Frame);
   return more && capture.Frame < run.Frames;
 }
 
-// Room for the whole run's sound, so the frames allocate nothing. A WAV
-// file's sizes are 32-bit: a longer sound ends the run before it starts.
+// Room for the whole run's sound when it is written, else for the scratch
+// piece, so the frames allocate nothing. A WAV file's sizes are 32-bit: a
+// longer sound ends the run before it starts.
 void ReserveSound(THeadlessCapture& capture) {
   const THeadlessRun& run = *capture.Run;
+  if (run.WavPath.empty()) {
+    capture.Sound.resize(size_t(OutputChannels) * ScratchSoundFrames);
+    return;
+  }
   const double bytes = SoundFramesIn(run.Frames, run.FramesPerSecond) * OutputFrameBytes;
   if (bytes > double(MaxWavDataBytes))
     FatalError("the sound of " + std::to_string(run.Frames) + " frames is too long for a WAV file");
@@ -117,7 +133,7 @@ std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run
   THeadlessCapture capture;
   capture.App = app;
   capture.Run = &run;
-  if (!run.WavPath.empty()) ReserveSound(capture);
+  ReserveSound(capture);
   EnableHeadless();
   UseVirtualClock(true);
   UseVirtualAudioOutput(true);
@@ -169,7 +185,7 @@ std::vector<int32_t> ParseFrameList(const std::string& option, const std::string
 struct TOptionsSeen {
   bool Capture = false;
   bool Save = false;
-  bool Other = false;  // --frames, --fps or --wav
+  bool Other = false;  // --frames, --fps, --wav, --gif or --keys
 };
 
 // Applies arg when it is one of the headless options ("--name=value");
@@ -197,6 +213,10 @@ bool TakeOption(const std::string& arg, THeadlessRun& run, TOptionsSeen& seen) {
   } else if (name == "--wav" || name == "--gif") {
     if (value.empty()) BadOption(arg, "a file name");
     (name == "--wav" ? run.WavPath : run.GifPath) = value;
+    seen.Other = true;
+  } else if (name == "--keys") {
+    if (value.empty()) BadOption(arg, "a key script file");
+    run.Input = ReadKeyScript(value);
     seen.Other = true;
   } else {
     return false;
@@ -238,7 +258,7 @@ bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run) {
       ++i;
   }
   if ((seen.Other || seen.Save) && !seen.Capture)
-    FatalError("--frames, --fps, --save, --wav and --gif need --capture=DIR");
+    FatalError("--frames, --fps, --save, --wav, --gif and --keys need --capture=DIR");
   if (!seen.Save) run.SavedFrames = {run.Frames - 1};
   for (int32_t frame : run.SavedFrames)
     if (frame >= run.Frames)

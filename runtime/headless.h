@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "runtime/key_script.h"
 
 namespace vanu {
 
@@ -20,6 +21,7 @@ struct THeadlessRun {
   std::string OutputDir = ".";       // created when missing
   std::string WavPath;               // when set, the run's sound is written there
   std::string GifPath;               // when set, an animated GIF of the run is written there
+  std::vector<TInputChange> Input;   // scripted input (--keys), in frame order
   // Called after each frame with the number of frames run so far.
   std::function<void(int32_t framesRun)> Progress;
 };
@@ -30,9 +32,13 @@ struct THeadlessRun {
 // advanced by one step before each frame, for run.Frames frames or until
 // Terminate.
 // Each frame in SavedFrames is written as OutputDir/frame_NNNNN.png, the
-// picture as it is when its buffers are swapped. No sound device is opened;
-// with a WavPath the sound is mixed on the virtual clock, each frame's time
-// step before the frame runs, and the WAV holds exactly what the device
+// picture as it is when its buffers are swapped. The scripted Input of each
+// frame is made just before it runs, and the pointer is where the script
+// put it, never where the desktop's is. No sound device is opened: the sound
+// is mixed on the virtual clock, each frame's time step before the frame
+// runs, whether or not it is written (mixing draws from the random
+// generator, as the device's refill does, so the game's sequence is the
+// same either way); with a WavPath the WAV holds exactly what the device
 // would have played over the run (starting with the 50 ms of silence the
 // device's ring holds before its first refill). Returns the paths written:
 // the frames in order, then the WAV. A file that cannot be written, or a
@@ -51,8 +57,11 @@ std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
 //   --wav=FILE      write the sound as a WAV file
 //   --gif=FILE      write an animated GIF of the run (about 20 frames a
 //                   second, scaled down to fit 640 x 480)
-// Returns whether --capture was given. A malformed value, or a frame to save
-// that the run never reaches: FatalError naming the option.
+//   --keys=FILE     press keys and buttons and move the pointer at chosen
+//                   frames (runtime/key_script.h)
+// Returns whether --capture was given. A malformed value, a frame to save
+// that the run never reaches, or a key script that cannot be read: FatalError
+// naming the option or the script's line.
 bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run);
 
 // Takes "--max-frame-seconds N" (or "=N") out of args and sets the longest a

@@ -13,6 +13,7 @@
 #include "models/collision_shape.h"
 #include "models/model.h"
 #include "motion/animator.h"
+#include "platform/input.h"
 #include "tools/reference_table.h"
 #include "tools/text_values.h"
 
@@ -31,17 +32,15 @@ void WarnContentAnimator(const TJApplication* app, const TWrittenComponent& w, T
                                   "start-up; put it in an OnUpdate list (of the application, a state or a model)"});
 }
 
-// Names of keys that have a character of their own in Keys.
-struct TKeyWord {
-  const char* Word;
-  const char* Character;  // as project text writes it
-};
-constexpr TKeyWord KeyWords[] = {
-    {"Space", "\" \""},      {"Left", "\"<\""},       {"Right", "\">\""},
-    {"Up", "\"^\""},         {"Down", "\"_\""},       {"Enter", "\"\\r\""},
-    {"Return", "\"\\r\""},   {"Tab", "\"\\t\""},      {"Escape", "\"\\e\""},
-    {"Esc", "\"\\e\""},
-};
+// A key's character as project text writes it: " ", "<", "\r", "\e".
+std::string QuotedKeyCharacter(char c) {
+  switch (c) {
+    case '\r': return "\"\\r\"";
+    case '\t': return "\"\\t\"";
+    case '\x1b': return "\"\\e\"";
+    default: return "\"" + std::string(1, c) + "\"";
+  }
+}
 
 // "S, P, A, C and E"
 std::string ListLetters(const std::string& keys) {
@@ -59,11 +58,12 @@ void WarnKeyWord(const TWrittenComponent& w, TWarnings& warnings) {
   const auto* press = dynamic_cast<const TKeyPress*>(w.Component);
   if (!press || !press->Keys) return;
   const std::string keys = press->Keys;
-  for (const TKeyWord& word : KeyWords) {
-    if (strcasecmp(press->Keys, word.Word) != 0) continue;
+  for (const TKeyName& word : KeyNames) {
+    if (strcasecmp(press->Keys, word.Name) != 0) continue;
     const int32_t line = w.PropertyLines[FindProperty(w.Component, "Keys")->PropIndex];
     warnings.push_back({line, "KeyPress.Keys '" + keys + "' reacts to each of the keys " + ListLetters(keys) +
-                                  " (each character is a key), not to the " + word.Word + " key: write " + word.Character +
+                                  " (each character is a key), not to the " + word.Name +
+                                  " key: write " + QuotedKeyCharacter(word.Character) +
                                   " for that"});
     return;
   }

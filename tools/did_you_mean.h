@@ -1,19 +1,15 @@
-// Suggestions for names a project mistyped: the known name closest to the
-// one written, when it is close enough to be the intended one.
+// The names messages about project text suggest from (core/name_suggestion.h
+// picks the closest): classes, properties, and a class as a sentence names it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "core/name_suggestion.h"
+
 namespace vanu {
 
 class TJComponent;
-
-// " (did you mean 'Code'?)" for the candidate nearest to `written` by edit
-// distance, ignoring case, when that distance is at most a third of the
-// name's length (at least 1, and 0 when only the case differs); "" when no
-// candidate is that close.
-std::string DidYouMean(const std::string& written, const std::vector<std::string>& candidates);
 
 // The names of every registered class ("LogicalGroup", "Mesh", ...).
 std::vector<std::string> RegisteredClassNames();

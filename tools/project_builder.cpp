@@ -467,6 +467,7 @@ TJBinary TProjectBuilder::ReadBinary(const TSite& site, const YAML::Node& node) 
     std::string why;
     if (!ReadFileBytes(path.string(), bytes, why))
       Fail(node["File"].Mark(), SiteName(site) + ": cannot read the file '" + path.string() + "': it " + why);
+    Project.Files.push_back(path.string());
   } else {
     Expected(site, node, Expectation(pkBinary));
   }
@@ -620,10 +621,11 @@ bool BuildProjectTree(const std::string& text, const std::string& fileName, TBui
 }
 
 bool BuildProjectBlock(const std::string& text, const std::string& fileName, std::vector<uint8_t>& block,
-                       std::string& error, std::vector<std::string>* warnings) {
+                       std::string& error, std::vector<std::string>* warnings, std::vector<std::string>* files) {
   TBuiltProject project;
   if (!BuildProjectTree(text, fileName, project, error)) return false;
   if (warnings) *warnings = project.Warnings;
+  if (files) *files = project.Files;
   block = WriteProjectBlock(project.Root, &project.Presence);
   DestroyComponent(project.Root);
   if (block.empty()) {
@@ -635,10 +637,10 @@ bool BuildProjectBlock(const std::string& text, const std::string& fileName, std
 }
 
 bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error,
-                      std::vector<std::string>* warnings) {
+                      std::vector<std::string>* warnings, std::vector<std::string>* files) {
   std::vector<uint8_t> bytes;
   if (!ReadInputFile(path, bytes, MaxProjectTextBytes, error)) return false;
-  return BuildProjectBlock(std::string(bytes.begin(), bytes.end()), path, block, error, warnings);
+  return BuildProjectBlock(std::string(bytes.begin(), bytes.end()), path, block, error, warnings, files);
 }
 
 }  // namespace vanu

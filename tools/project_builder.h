@@ -21,6 +21,7 @@ struct TBuiltProject {
   // "file:line: warning: ..." for what builds but cannot work as written,
   // each once, in the order of the text.
   std::vector<std::string> Warnings;
+  std::vector<std::string> Files;  // every file a {File: path} named, as read
 };
 
 // Builds the tree described by `text`. `fileName` names the text in messages,
@@ -31,9 +32,11 @@ bool BuildProjectTree(const std::string& text, const std::string& fileName, TBui
                       std::string& error);
 
 // Builds the text and writes it as a project block; the build's warnings go
-// to `warnings` when given.
+// to `warnings` and the files it read besides the text to `files`, when
+// given.
 bool BuildProjectBlock(const std::string& text, const std::string& fileName, std::vector<uint8_t>& block,
-                       std::string& error, std::vector<std::string>* warnings = nullptr);
+                       std::string& error, std::vector<std::string>* warnings = nullptr,
+                       std::vector<std::string>* files = nullptr);
 
 // The most project text may hold. The YAML reader and the components built
 // take about a hundred times the text's size in memory, so text is held well
@@ -42,6 +45,6 @@ inline constexpr uint64_t MaxProjectTextBytes = uint64_t{16} << 20;
 
 // Reads the project text file at `path` and builds its block.
 bool BuildProjectFile(const std::string& path, std::vector<uint8_t>& block, std::string& error,
-                      std::vector<std::string>* warnings = nullptr);
+                      std::vector<std::string>* warnings = nullptr, std::vector<std::string>* files = nullptr);
 
 }  // namespace vanu

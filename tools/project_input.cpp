@@ -2,7 +2,12 @@
 
 #include <filesystem>
 
+#include "app/load_application.h"
+#include "core/class_ids.h"
 #include "core/input_stream.h"
+#include "core/reader.h"
+#include "math/random.h"
+#include "tools/did_you_mean.h"
 #include "tools/project_builder.h"
 #include "tools/project_dump.h"
 
@@ -36,6 +41,27 @@ bool ReadProjectAsText(const std::string& path, std::string& text, std::string& 
   if (DumpProjectBlock(bytes.data(), bytes.size(), text, error)) return true;
   error = path + ": " + error;
   return false;
+}
+
+// A block's first byte is its root's class id.
+std::string GameRootProblem(const std::string& input, const std::vector<uint8_t>& block) {
+  const auto root = static_cast<TClassId>(block.empty() ? 0 : block[0] & 127);
+  if (root == TClassId::Application) return "";
+  return input + ": the root is " + WithArticle(ClassIdName(root)) +
+         "; the player plays only an Application: a game's text starts with \"Application:\"";
+}
+
+TGameGlobals KeepGameGlobals() { return {RandomSeed.load(), Synthesizer.Settings}; }
+
+void RestoreGameGlobals(const TGameGlobals& kept) {
+  RandomSeed = kept.Seed;
+  Synthesizer.Settings = kept.Mixer;
+}
+
+TJApplication* ReadGame(const std::vector<uint8_t>& block) {
+  std::string error;
+  RandomSeed = 0;
+  return AdoptApplication(ReadProjectBlock(block.data(), block.size(), error));
 }
 
 }  // namespace vanu

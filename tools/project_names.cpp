@@ -9,10 +9,15 @@ namespace vanu {
 
 // The text is built again into a tree of its own: a name's component there
 // stands at the same place as the one the game loaded from the same project.
+// Building (and dumping a block) changes what the game owns outside its
+// tree (TGameGlobals): that is put back, so naming never changes the game.
 bool NameProjectComponents(const std::string& path, TJComponent* root, TProjectNames& names, std::string& error) {
+  const TGameGlobals game = KeepGameGlobals();
   std::string text;
   TBuiltProject built;
-  if (!ReadProjectAsText(path, text, error) || !BuildProjectTree(text, path, built, error)) return false;
+  const bool read = ReadProjectAsText(path, text, error) && BuildProjectTree(text, path, built, error);
+  RestoreGameGlobals(game);
+  if (!read) return false;
   names.FromBlock = !IsProjectText(path);
   // Project text calls the root App wherever it names a reference.
   names.Components["App"] = root;

@@ -20,7 +20,8 @@ struct TProjectNames {
 // by the Names of the text when the project is text, by the names `vanu-tool
 // dump` gives referenced components (Model_7) when it is a block. A name
 // given to a component outside every list (an inline one) is left out.
-// False with `error` set when the project cannot be read.
+// What the game owns outside its tree is left as it was (TGameGlobals). False with `error` set when
+// the project cannot be read.
 bool NameProjectComponents(const std::string& path, TJComponent* root, TProjectNames& names, std::string& error);
 
 }  // namespace vanu

@@ -15,6 +15,7 @@
 #include "core/fatal.h"
 #include "core/input_stream.h"
 #include "core/reader.h"
+#include "math/random.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
 #include "runtime/game.h"
@@ -22,6 +23,7 @@
 #include "runtime/trace.h"
 #include "tools/bitmap_preview.h"
 #include "tools/did_you_mean.h"
+#include "tools/live_run.h"
 #include "tools/output_file.h"
 #include "tools/pack.h"
 #include "tools/project_builder.h"
@@ -87,12 +89,10 @@ int Build(const TCommandLine& line, std::ostream&, std::ostream& err) {
   std::vector<std::string> warnings;
   std::string error;
   if (!BuildProjectFile(line.Input, block, error, &warnings)) return Failed(err, error);
-  // A block's first byte is its root's class id; the player plays nothing
-  // but an application, so any other root would only be refused later.
-  const auto root = static_cast<TClassId>(block[0] & 127);
-  if (root != TClassId::Application)
-    return Failed(err, line.Input + ": the root is " + WithArticle(ClassIdName(root)) +
-                           "; the player plays only an Application: a game's text starts with \"Application:\"");
+  // The player plays nothing but an application, so any other root would
+  // only be refused later.
+  error = GameRootProblem(line.Input, block);
+  if (!error.empty()) return Failed(err, error);
   if (!line.Options.count("--no-warnings"))
     for (const std::string& warning : warnings) err << warning << "\n";
   return WriteOutput(line.Input, line.Options.at("-o"), block, false, err);
@@ -170,7 +170,7 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
   const std::string& dir = line.Options.at("-o");
   std::vector<std::string> args = {"vanu-tool", "--capture=" + dir};
-  for (const char* option : {"--frames", "--fps", "--save", "--wav", "--gif", "--max-frame-seconds"}) {
+  for (const char* option : {"--frames", "--fps", "--save", "--wav", "--gif", "--keys", "--max-frame-seconds"}) {
     auto value = line.Options.find(option);
     if (value != line.Options.end()) args.push_back(std::string(option) + "=" + value->second);
   }
@@ -178,7 +178,7 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   TakeWatchdogArguments(args);
   TakeHeadlessArguments(args, run);
   if (run.WavPath.empty()) run.WavPath = (std::filesystem::path(dir) / "sound.wav").string();
-  TJApplication* app = AdoptApplication(ReadProjectBlock(block.data(), block.size(), error));
+  TJApplication* app = ReadGame(block);
   const bool watching = line.Options.count("--watch") > 0, tracing = line.Options.count("--trace") > 0;
   TProjectNames names;
   TWatch watch;
@@ -219,6 +219,33 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   DestroyApplication(app);
   UnloadOpenGL();
   return 0;
+}
+
+// The player's switches reach the platform as the player's own command line
+// would hold them.
+int Run(const TCommandLine& line, std::ostream&, std::ostream& err) {
+  if (!IsProjectText(line.Input))
+    return Failed(err, "run plays project text (.yaml), which it builds and watches: play the block " + line.Input +
+                           " with the player (vanu " + line.Input + ")");
+  std::vector<std::string> args = {"vanu-tool", line.Input};
+  auto limit = line.Options.find("--max-frame-seconds");
+  if (limit != line.Options.end()) args.push_back("--max-frame-seconds=" + limit->second);
+  TakeWatchdogArguments(args);
+  for (const char* flag : {"-f", "-w", "-s"})
+    if (line.Options.count(flag)) args.push_back(flag);
+  std::vector<const char*> argPointers;
+  for (const std::string& arg : args) argPointers.push_back(arg.c_str());
+  SetCommandLine(static_cast<int>(argPointers.size()), argPointers.data());
+  SetScreenshotProject(line.Input);
+  if (line.Options.count("--trace")) StartTrace();
+  TLiveRun run;
+  run.ProjectPath = line.Input;
+  run.Live = line.Options.count("--live") > 0;
+  run.OwnProcess = true;
+  const int status = RunLive(run, err);
+  StopTrace();
+  if (OpenGLLoaded()) UnloadOpenGL();
+  return status;
 }
 
 int Reference(const TCommandLine&, std::ostream& out, std::ostream&) {
@@ -270,7 +297,7 @@ const TToolCommand ToolCommands[] = {
      {"-o", "--player"}, {"-o"}, &Pack},
     {"capture", "run a project headless and save chosen frames as PNG and the sound as WAV",
      "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE]\n"
-     "                         [--gif FILE] [--max-frame-seconds S] [--trace]\n"
+     "                         [--gif FILE] [--keys FILE] [--max-frame-seconds S] [--trace]\n"
      "                         [--watch NAME,NAME,... [--watch-every K]] -o DIR\n"
      "Runs the game without a screen on a virtual clock for N frames at F frames\n"
      "per second (default 60) and writes the frames listed by --save (numbered\n"
@@ -284,13 +311,36 @@ const TToolCommand ToolCommands[] = {
      "seconds of real time (default 10; 0: no limit) stops the run with a\n"
      "message naming the code that was running. GAME may also be project text\n"
      "(.yaml).\n"
+     "--keys FILE presses keys and mouse buttons and moves the pointer at chosen\n"
+     "frames, one change a line, '#' starting a comment:\n"
+     "    30 down Space       # Space is down from frame 30\n"
+     "    31 up Space         # and up again from frame 31\n"
+     "    40-80 down Left     # held on frames 40 to 80, released on frame 81\n"
+     "    90 mouse 160 120    # the pointer at (160, 120), window pixels\n"
+     "    91-95 mouse down Left\n"
+     "Keys are A-Z, 0-9, Space, Left, Right, Up, Down, Enter, Tab and Escape;\n"
+     "buttons Left, Middle and Right. Lines go in frame order.\n"
      "--trace prints each state change, spawn and removal with its frame number\n"
      "to stderr. --watch prints the values named, as project text names them\n"
      "(App.Time, Ball.Position, a variable alone for its value), as a table on\n"
      "stdout: a header, then a row for frame 0 and every K-th frame after it\n"
      "(default 1). In a block, components have the names 'vanu-tool dump' gives.\n",
-     {"-o", "--frames", "--fps", "--save", "--wav", "--gif", "--max-frame-seconds", "--watch", "--watch-every"},
+     {"-o", "--frames", "--fps", "--save", "--wav", "--gif", "--keys", "--max-frame-seconds", "--watch",
+      "--watch-every"},
      {"-o", "--frames"}, &Capture, {"--trace"}},
+    {"run", "build project text in memory and play it in a window; --live reloads on each save",
+     "usage: vanu-tool run GAME.yaml [--live] [-f] [-w] [-s] [--max-frame-seconds S] [--trace]\n"
+     "Builds the project text in memory and plays it as the player does, with\n"
+     "the player's switches: -f full screen, -w windowed, -s without sound,\n"
+     "--max-frame-seconds and --trace. A project that does not build is not\n"
+     "played: its message goes to stderr and the exit status is 1.\n"
+     "--live watches GAME.yaml and every file it names with {File: path}; each\n"
+     "save builds the project again and restarts the game in the same window\n"
+     "(its size and place stay). A save that does not build (a typo, a file\n"
+     "half written, removed or replaced by a directory) leaves the last good\n"
+     "game playing and shows the message, with its file:line:column, over the\n"
+     "game and on stderr until a save builds again.\n",
+     {"--max-frame-seconds"}, {}, &Run, {"--live", "-f", "-w", "-s", "--trace"}},
     {"bitmap", "produce a project's bitmap headless and write it as PNG",
      "usage: vanu-tool bitmap GAME.dat NAME -o NAME.png\n"
      "       vanu-tool bitmap GAME.dat --all -o DIR\n"

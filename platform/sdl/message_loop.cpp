@@ -88,7 +88,7 @@ bool QuitEventWaiting() {
 }
 
 void GetMousePoint(int32_t& x, int32_t& y) {
-  if (Sdl.IsFullscreen || !Sdl.Window) {
+  if (Sdl.IsFullscreen || !Sdl.Window || Sdl.Headless) {
     x = Input.MouseX;
     y = Input.MouseY;
     return;

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 namespace vanu {
 namespace {
 
@@ -52,12 +54,36 @@ TEST(TakeHeadlessArgumentsDeathTest, MalformedOptionsEndWithOneMessage) {
       {{"vanu", "--capture=d", "--frames=5", "--save=5"}, "frame 5 is never reached in a run of 5 frames"},
       {{"vanu", "--frames=5"}, "need --capture=DIR"},
       {{"vanu", "--capture=d", "--gif="}, "bad option --gif=: expected a file name"},
+      {{"vanu", "--capture=d", "--keys="}, "bad option --keys=: expected a key script file"},
+      {{"vanu", "--capture=d", "--keys=/no/such/keys.txt"}, "the key script /no/such/keys.txt does not exist"},
+      {{"vanu", "--keys=/no/such/keys.txt"}, "the key script /no/such/keys.txt does not exist"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.Args;
     THeadlessRun run;
     EXPECT_EXIT(TakeHeadlessArguments(args, run), testing::ExitedWithCode(1), c.Message) << args.back();
   }
+}
+
+// A script is read whole before the game starts: its first bad line, or its
+// size, is the one message.
+TEST(TakeHeadlessArgumentsDeathTest, KeyScriptsAreCheckedBeforeTheRun) {
+  const std::string dir = testing::TempDir();
+  const std::string bad = dir + "/bad-keys.txt", huge = dir + "/huge-keys.txt", good = dir + "/keys.txt";
+  std::ofstream(bad) << "10 down Space\n# Shift is no key here\n12 down Shfit\n";
+  std::ofstream(huge) << std::string(MaxKeyScriptBytes + 1, '#');
+  std::ofstream(good) << "10 down Space\n";
+  for (const auto& [file, message] : {std::pair{bad, bad + ":3: unknown key 'Shfit'"},
+                                      std::pair{huge, std::string("is 1048577 bytes, more than the 1 MiB")}}) {
+    std::vector<std::string> args = {"vanu", "--capture=d", "--keys=" + file};
+    THeadlessRun run;
+    EXPECT_EXIT(TakeHeadlessArguments(args, run), testing::ExitedWithCode(1), message);
+  }
+  std::vector<std::string> args = {"vanu", "--capture=d", "--keys=" + good};
+  THeadlessRun run;
+  EXPECT_TRUE(TakeHeadlessArguments(args, run));
+  ASSERT_EQ(run.Input.size(), 1u);
+  EXPECT_EQ(run.Input[0].Frame, 10);
 }
 
 TEST(HeadlessFramePath, NumbersFramesWithFiveDigits) {

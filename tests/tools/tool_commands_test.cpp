@@ -61,7 +61,7 @@ TEST(ToolCommands, FailuresWriteNothing) {
   WriteFile(dir + "/part.yaml", "LogicalGroup: {}\n");
   struct TCase {
     std::vector<std::string> Args;
-    const char* Message;
+    std::string Message;
   } cases[] = {
       {{"build", dir + "/bad.yaml", "-o", dir + "/new.dat"}, "bad.yaml:1:16: LogicalGroup has no property 'Colour'"},
       {{"build", dir + "/bad.yaml", "-o", dir + "/old.dat"}, "bad.yaml:1:16:"},
@@ -71,6 +71,10 @@ TEST(ToolCommands, FailuresWriteNothing) {
       {{"build", dir + "/good.yaml", "-o", dir + "/good.yaml"}, "names the input itself"},
       {{"build", dir + "/part.yaml", "-o", dir + "/new.dat"},
        "part.yaml: the root is a LogicalGroup; the player plays only an Application"},
+      // A game that does not build is never started.
+      {{"run", dir + "/bad.yaml", "--live"}, "vanu-tool run: " + dir + "/bad.yaml:1:16: LogicalGroup has no property"},
+      {{"run", dir + "/part.yaml"}, "part.yaml: the root is a LogicalGroup"},
+      {{"run", dir + "/old.dat"}, "run plays project text (.yaml)"},
   };
   for (const TCase& c : cases) {
     TRun run = Tool(c.Args);
@@ -113,7 +117,7 @@ TEST(ToolCommands, WrongCommandLinesExitWithUsage) {
 TEST(ToolCommands, HelpSaysWhatEachCommandDoes) {
   TRun overview = Tool({"--help"});
   EXPECT_EQ(overview.Status, 0);
-  for (const char* command : {"build", "dump", "pack", "capture"}) {
+  for (const char* command : {"build", "dump", "pack", "capture", "run"}) {
     EXPECT_NE(overview.Out.find(std::string("  ") + command), std::string::npos) << command;
     TRun help = Tool({command, "--help"});
     EXPECT_EQ(help.Status, 0);
