@@ -224,6 +224,23 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
   VANU_COMPARE_JUMP(JumpIfNotEqualI, LoadI(s->A) != LoadI(s->B))
   VANU_COMPARE_JUMP(JumpIfEqualI, LoadI(s->A) == LoadI(s->B))
 #undef VANU_COMPARE_JUMP
+  // One dispatch less per pass of a counted loop: the step after this one
+  // is the compare-and-jump, which also stays a step of its own for jumps
+  // that land on it.
+#define VANU_ADD_THEN_COMPARE_JUMP(name, compare)          \
+  VANU_STEP(AddIThen##name) {                              \
+    StoreU(s->Dst, LoadU(s->A) + LoadU(s->B));             \
+    ++s;                                                   \
+    if (LoadI(s->A) compare LoadI(s->B)) VANU_JUMP(s->Target); \
+    VANU_NEXT();                                           \
+  }
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfLessI, <)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfGreaterI, >)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfLessEqualI, <=)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfGreaterEqualI, >=)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfNotEqualI, !=)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfEqualI, ==)
+#undef VANU_ADD_THEN_COMPARE_JUMP
   VANU_STEP(Call) {
     const TBuiltinFunction& f = *static_cast<const TBuiltinFunction*>(s->B);
     const TCell result = f.Run(&CellOf(s->A));

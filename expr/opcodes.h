@@ -143,6 +143,12 @@ struct TInstruction {
   X(ArrayRead1)       \
   X(ArrayAddress1)    \
   X(ArrayStore1)      \
+  X(AddIThenJumpIfLessI) \
+  X(AddIThenJumpIfGreaterI) \
+  X(AddIThenJumpIfLessEqualI) \
+  X(AddIThenJumpIfGreaterEqualI) \
+  X(AddIThenJumpIfNotEqualI) \
+  X(AddIThenJumpIfEqualI) \
   X(Return)
 
 enum TStepOp : uint8_t {
@@ -159,6 +165,11 @@ static_assert(stDivI - stAddF == opDivI - opAddF && stIntToFloat - stFloatToInt 
 static_assert(stJumpIfEqualI - stJumpIfLessF == opJumpIfEqualI - opJumpIfLessF);
 
 inline bool IsJumpStep(TStepOp op) { return op >= stJump && op <= stJumpIfEqualI; }
+
+// An AddI followed by an integer compare-and-jump (a loop's count and test)
+// runs as one step: AddIThen<jump> adds like AddI, then does what the next
+// step, left in place, does.
+static_assert(stAddIThenJumpIfEqualI - stAddIThenJumpIfLessI == stJumpIfEqualI - stJumpIfLessI);
 
 // Flags of stReturn.
 inline constexpr uint8_t ReturnPushesResult = 1;  // copies A to Dst

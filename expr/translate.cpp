@@ -155,6 +155,7 @@ class TTranslator {
   void Return(const TInstruction& in, const TStackShape& shape);
   void JumpTo(TStepOp op, int32_t instruction, const void* a = nullptr, const void* b = nullptr);
   void RotateLoops();
+  void FuseCountAndTest();
 
   TCompiledCode& Code;
   const std::vector<TStackShape>& Shapes;
@@ -320,6 +321,7 @@ void TTranslator::Run() {
   }
   for (const auto& [step, instruction] : Jumps) Code.Steps[step].Target = Labels[instruction];
   RotateLoops();
+  FuseCountAndTest();
 }
 
 // The compare-and-jump that holds exactly when `op` does not, NaN operands
@@ -343,6 +345,17 @@ void TTranslator::RotateLoops() {
     closing = test;
     closing.Op = Inverse(test.Op);
     closing.Target = body;
+  }
+}
+
+// Marks each AddI that the step after it tests with an integer compare
+// (opcodes.h: AddIThen<jump>). Nothing else changes, so a jump may still
+// land on either step.
+void TTranslator::FuseCountAndTest() {
+  for (size_t j = 0; j + 1 < Code.Steps.size(); ++j) {
+    const TStepOp next = Code.Steps[j + 1].Op;
+    if (Code.Steps[j].Op == stAddI && next >= stJumpIfLessI && next <= stJumpIfEqualI)
+      Code.Steps[j].Op = static_cast<TStepOp>(stAddIThenJumpIfLessI + (next - stJumpIfLessI));
   }
 }
 
