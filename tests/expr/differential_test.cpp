@@ -284,7 +284,7 @@ TEST_F(Differential, ProgramsInClonedComponents) {
     ASSERT_EQ(ExpectAgreement(copyOfCopy->Code, what + ", copy of a copy"), 2);
     ASSERT_EQ(ExpectAgreement(copy->Code, what + ", copy"), 2);
     if (auto* constant = dynamic_cast<TExpConstantInt*>(root->Code->Get(1))) {
-      constant->Constant += 1;  // not marked: the original keeps its form, the copy decodes the new value
+      constant->Constant ^= 1;  // not marked: the original keeps its form, the copy decodes the new value
       auto* changed = static_cast<TAllKinds*>(Clone(root));
       Owned.push_back(changed);
       ASSERT_EQ(ExpectAgreement(changed->Code, what + ", copy of changed code"), 2);
