@@ -10,7 +10,8 @@
 //   vertex  a per-vertex mesh program: the vertex copied in, the code run,
 //           the vertex copied out;
 //   clones  the update again, on 200 copies of one model (each runs the
-//           copy of the template's code that spawning made);
+//           copy of the template's code that spawning made); also
+//           "first_run_ns_per_copy", what a copy's first run costs;
 //   sieve   the primes to 100,000 by the sieve, on an array;
 //   heapsort  100,000 array cells sorted.
 // Counters: "ratio_vs_cpp", "ratio_vs_lua", "ratio_vs_luajit_interp"
@@ -326,15 +327,23 @@ void BM_ExpressionClones(benchmark::State& state) {
   auto* update = static_cast<TJExpression*>(
       CreateComponent(*GetInfoById(static_cast<int>(TClassId::Expression)), original->OnUpdate));
   w.CompileInto(update->Code, UpdateSource);
+  CheckAllCode(original);  // as loading a project does
   std::vector<TModel*> models;
   std::vector<TJExpression*> updates;
-  for (int k = 1; k <= Copies; ++k) {
+  for (int k = 0; k < Copies; ++k) {
     auto* m = static_cast<TModel*>(Clone(original));
     w.Own(m);
-    m->Position = {k * 0.1f - 5, k * 0.05f, 0};
-    m->Velocity = {float(k % 7 - 3), 0, 0};
     models.push_back(m);
     updates.push_back(static_cast<TJExpression*>(m->OnUpdate->Get(0)));
+  }
+  // The first frame: each copy's code is made ready to run, then run.
+  const double firstFrame = SecondsFor([&] {
+    for (TJExpression* e : updates) e->Execute();
+  });
+  state.counters["first_run_ns_per_copy"] = firstFrame / Copies * 1e9;
+  for (int k = 1; k <= Copies; ++k) {
+    models[k - 1]->Position = {k * 0.1f - 5, k * 0.05f, 0};
+    models[k - 1]->Velocity = {float(k % 7 - 3), 0, 0};
   }
   std::vector<TBody> bodies = Bodies(models);
   TProgram p{"clones", 20000, 1000,

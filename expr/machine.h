@@ -65,7 +65,7 @@ void ExecuteCompiledCode(const TCompiledCode& code);
 // are the same, the NaN kept is not), so on x86 the order is written out.
 inline float AddLeftFirst(float a, float b) {
 #if defined(__GNUC__) && defined(__SSE_MATH__)
-  asm("addss %1, %0" : "+x"(a) : "x"(b));
+  asm("addss %1, %0" : "+x"(a) : "xm"(b));
   return a;
 #else
   return a + b;
@@ -74,7 +74,7 @@ inline float AddLeftFirst(float a, float b) {
 
 inline float MultiplyLeftFirst(float a, float b) {
 #if defined(__GNUC__) && defined(__SSE_MATH__)
-  asm("mulss %1, %0" : "+x"(a) : "x"(b));
+  asm("mulss %1, %0" : "+x"(a) : "xm"(b));
   return a;
 #else
   return a * b;
