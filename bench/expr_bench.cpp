@@ -8,7 +8,12 @@
 //   update  a game update: 100 models, each with its own code reading and
 //           writing its Position and Velocity, one run per model per frame;
 //   vertex  a per-vertex mesh program: the vertex copied in, the code run,
-//           the vertex copied out.
+//           the vertex copied out;
+//   clones  the update again, on 200 copies of one model (each runs the
+//           copy of the template's code that spawning made); also
+//           "first_run_ns_per_copy", what a copy's first run costs;
+//   sieve   the primes to 100,000 by the sieve, on an array;
+//   heapsort  100,000 array cells sorted.
 // Counters: "ratio_vs_cpp", "ratio_vs_lua", "ratio_vs_luajit_interp"
 // (LuaJIT with -joff) and "ratio_vs_luajit": machine time over theirs,
 // below 1 is faster; a ratio is 0 when that interpreter is not installed.
@@ -98,18 +103,22 @@ class TWorld {
     v->Value = value;
     return v;
   }
+  void Own(TJComponent* c) { Owned.push_back(c); }
   TJComponentList* Compile(const std::string& source) {
     auto* holder = Make<TJExpression>(TClassId::Expression, "");
+    CompileInto(holder->Code, source);
+    return holder->Code;
+  }
+  void CompileInto(TJComponentList* code, const std::string& source) {
     TCodeError error;
     auto lookup = [this](const std::string& name) -> TJComponent* {
       auto found = Names.find(name);
       return found == Names.end() ? nullptr : found->second;
     };
-    if (!CompileExpressionSource(source, lookup, nullptr, holder->Code, error)) {
+    if (!CompileExpressionSource(source, lookup, nullptr, code, error)) {
       std::fprintf(stderr, "benchmark code does not compile: %s\n%s\n", error.Message.c_str(), source.c_str());
       std::abort();
     }
-    return holder->Code;
   }
 
  private:
@@ -248,6 +257,40 @@ if (M.Position.y < 0) {
 if (M.Position.x > 10 || M.Position.x < -10) M.Velocity.x = -M.Velocity.x;
 )";
 
+// The update written in C++, on plain records.
+struct TBody {
+  float Px, Py, Vx, Vy;
+};
+
+std::vector<TBody> Bodies(const std::vector<TModel*>& models) {
+  std::vector<TBody> bodies;
+  for (TModel* m : models) bodies.push_back({m->Position.x, m->Position.y, m->Velocity.x, m->Velocity.y});
+  return bodies;
+}
+
+void UpdateBodies(std::vector<TBody>& bodies, long from, long to) {
+  const float dt = 1.0f / 60;
+  for (long i = from; i < to; ++i) {
+    for (TBody& b : bodies) {
+      b.Vy -= 9.8f * dt;
+      b.Px += b.Vx * dt;
+      b.Py += b.Vy * dt;
+      if (b.Py < 0) {
+        b.Py = -b.Py;
+        b.Vy = -b.Vy * 0.8f;
+      }
+      if (b.Px > 10 || b.Px < -10) b.Vx = -b.Vx;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+
+void CheckBodies(benchmark::State& state, const std::vector<TModel*>& models, const std::vector<TBody>& bodies) {
+  for (size_t k = 0; k < models.size(); ++k)
+    if (models[k]->Position.x != bodies[k].Px || models[k]->Position.y != bodies[k].Py)
+      return state.SkipWithError("the machine and C++ disagree on the models");
+}
+
 void BM_ExpressionUpdate(benchmark::State& state) {
   constexpr int Models = 100;
   TWorld w;
@@ -261,37 +304,190 @@ void BM_ExpressionUpdate(benchmark::State& state) {
     models.push_back(m);
     codes.push_back(w.Compile(UpdateSource));
   }
-  struct TBody {
-    float Px, Py, Vx, Vy;
-  };
-  std::vector<TBody> bodies;
-  for (TModel* m : models) bodies.push_back({m->Position.x, m->Position.y, m->Velocity.x, m->Velocity.y});
-  const float dt = 1.0f / 60;
+  std::vector<TBody> bodies = Bodies(models);
   TProgram p{"update", 20000, 1000,
              [&](long from, long to) {
                for (long i = from; i < to; ++i)
                  for (TJComponentList* code : codes) ExecuteCode(code);
              },
+             [&](long from, long to) { UpdateBodies(bodies, from, to); }};
+  Report(state, p);
+  CheckBodies(state, models, bodies);
+}
+BENCHMARK(BM_ExpressionUpdate)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The update as a game with many copies of one model runs it: the
+// template's code names the template, and each copy made by spawning runs
+// its own copy of the code on its own properties.
+void BM_ExpressionClones(benchmark::State& state) {
+  constexpr int Copies = 200;
+  TWorld w;
+  w.Variable("Dt", 1.0f / 60);
+  auto* original = w.Make<TModel>(TClassId::Model, "M");
+  auto* update = static_cast<TJExpression*>(
+      CreateComponent(*GetInfoById(static_cast<int>(TClassId::Expression)), original->OnUpdate));
+  w.CompileInto(update->Code, UpdateSource);
+  CheckAllCode(original);  // as loading a project does
+  std::vector<TModel*> models;
+  std::vector<TJExpression*> updates;
+  for (int k = 0; k < Copies; ++k) {
+    auto* m = static_cast<TModel*>(Clone(original));
+    w.Own(m);
+    models.push_back(m);
+    updates.push_back(static_cast<TJExpression*>(m->OnUpdate->Get(0)));
+  }
+  // The first frame: each copy's code is made ready to run, then run.
+  const double firstFrame = SecondsFor([&] {
+    for (TJExpression* e : updates) e->Execute();
+  });
+  state.counters["first_run_ns_per_copy"] = firstFrame / Copies * 1e9;
+  for (int k = 1; k <= Copies; ++k) {
+    models[k - 1]->Position = {k * 0.1f - 5, k * 0.05f, 0};
+    models[k - 1]->Velocity = {float(k % 7 - 3), 0, 0};
+  }
+  std::vector<TBody> bodies = Bodies(models);
+  TProgram p{"clones", 20000, 1000,
              [&](long from, long to) {
-               for (long i = from; i < to; ++i) {
-                 for (TBody& b : bodies) {
-                   b.Vy -= 9.8f * dt;
-                   b.Px += b.Vx * dt;
-                   b.Py += b.Vy * dt;
-                   if (b.Py < 0) {
-                     b.Py = -b.Py;
-                     b.Vy = -b.Vy * 0.8f;
-                   }
-                   if (b.Px > 10 || b.Px < -10) b.Vx = -b.Vx;
-                 }
+               for (long i = from; i < to; ++i)
+                 for (TJExpression* e : updates) e->Execute();
+             },
+             [&](long from, long to) { UpdateBodies(bodies, from, to); }};
+  Report(state, p);
+  CheckBodies(state, models, bodies);
+}
+BENCHMARK(BM_ExpressionClones)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// An int array of Size + 1 cells named `name`.
+TDefineArray* IntArray(TWorld& w, const std::string& name, int32_t size) {
+  auto* a = w.Make<TDefineArray>(TClassId::DefineArray, name);
+  a->ValueKind = 1;
+  a->Extent1 = size + 1;
+  return a;
+}
+
+const char* SieveSource = R"(
+int size = Size.IntValue;
+for (int k = 1; k <= size; k++) Composite[k] = 0;
+for (int i = 2; i * i <= size; i++) {
+  if (Composite[i] == 0) {
+    for (int j = i * i; j <= size; j += i) Composite[j] = 1;
+  }
+}
+int count = 0;
+for (int k = 2; k <= size; k++) {
+  if (Composite[k] == 0) count++;
+}
+Primes.IntValue = count;
+)";
+
+void BM_ExpressionSieve(benchmark::State& state) {
+  constexpr int32_t Size = 100000;
+  TWorld w;
+  w.Variable("Size")->IntValue = Size;
+  TDefineVariable* primes = w.Variable("Primes");
+  IntArray(w, "Composite", Size);
+  TJComponentList* code = w.Compile(SieveSource);
+  std::vector<int32_t> composite(Size + 1);
+  int32_t nativePrimes = 0;
+  TProgram p{"sieve", 100, 10,
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i) ExecuteCode(code);
+             },
+             [&](long from, long to) {
+               for (long n = from; n < to; ++n) {
+                 std::fill(composite.begin() + 1, composite.end(), 0);
+                 for (int32_t i = 2; i * i <= Size; i++)
+                   if (composite[i] == 0)
+                     for (int32_t j = i * i; j <= Size; j += i) composite[j] = 1;
+                 nativePrimes = 0;
+                 for (int32_t k = 2; k <= Size; k++) nativePrimes += composite[k] == 0;
                  benchmark::ClobberMemory();
                }
              }};
   Report(state, p);
-  if (models[0]->Position.x != bodies[0].Px || models[99]->Position.y != bodies[99].Py)
-    state.SkipWithError("the machine and C++ disagree on the models");
+  if (primes->IntValue != 9592 || nativePrimes != 9592) state.SkipWithError("the sieve found the wrong number of primes");
 }
-BENCHMARK(BM_ExpressionUpdate)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpressionSieve)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Heapsort with one sifting loop for both phases: building the heap (start
+// going down) and taking the largest off (end going down).
+const char* HeapsortSource = R"(
+int size = Size.IntValue, seed = Seed.IntValue;
+for (int i = 0; i < size; i++) {
+  seed = (seed * 75 + 74) % 65537;
+  Heap[i] = seed;
+}
+Seed.IntValue = seed;
+int start = size / 2, end = size;
+while (end > 1) {
+  if (start > 0) {
+    start--;
+  } else {
+    end--;
+    int t = Heap[0];
+    Heap[0] = Heap[end];
+    Heap[end] = t;
+  }
+  int root = start;
+  while (root * 2 + 1 < end) {
+    int child = root * 2 + 1;
+    if (child + 1 < end && Heap[child] < Heap[child + 1]) child++;
+    if (Heap[root] < Heap[child]) {
+      int t = Heap[root];
+      Heap[root] = Heap[child];
+      Heap[child] = t;
+      root = child;
+    } else {
+      break;
+    }
+  }
+}
+)";
+
+void HeapsortNative(std::vector<int32_t>& heap, int32_t& seed) {
+  const int32_t size = int32_t(heap.size());
+  for (int32_t& cell : heap) cell = seed = (seed * 75 + 74) % 65537;
+  int32_t start = size / 2, end = size;
+  while (end > 1) {
+    if (start > 0) {
+      start--;
+    } else {
+      end--;
+      std::swap(heap[0], heap[end]);
+    }
+    int32_t root = start;
+    while (root * 2 + 1 < end) {
+      int32_t child = root * 2 + 1;
+      if (child + 1 < end && heap[child] < heap[child + 1]) child++;
+      if (heap[root] >= heap[child]) break;
+      std::swap(heap[root], heap[child]);
+      root = child;
+    }
+  }
+}
+
+void BM_ExpressionHeapsort(benchmark::State& state) {
+  constexpr int32_t Size = 100000;
+  TWorld w;
+  w.Variable("Size")->IntValue = Size;
+  w.Variable("Seed")->IntValue = 1;
+  TDefineArray* heap = IntArray(w, "Heap", Size - 1);
+  TJComponentList* code = w.Compile(HeapsortSource);
+  std::vector<int32_t> native(Size);
+  int32_t nativeSeed = 1;
+  TProgram p{"heapsort", 5, 1,
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i) ExecuteCode(code);
+             },
+             [&](long from, long to) {
+               for (long i = from; i < to; ++i) HeapsortNative(native, nativeSeed);
+               benchmark::ClobberMemory();
+             }};
+  Report(state, p);
+  if (!std::equal(native.begin(), native.end(), reinterpret_cast<const int32_t*>(ArrayData(*heap))))
+    state.SkipWithError("the machine and C++ disagree on the sorted cells");
+}
+BENCHMARK(BM_ExpressionHeapsort)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // A mesh modifier's code: V (the vertex) and N (its normal) are copied into
 // a model's Position and Velocity before the run and out after it.

@@ -2,7 +2,8 @@
 -- for everything a loop touches, tables where the data lives in objects.
 -- Runs under Lua 5.4 and LuaJIT alike. Usage: expr_bench.lua <program> <n>;
 -- times the loop alone with os.clock() and prints nanoseconds per unit
--- (a pixel, a pass of the loop, a frame of 100 models, a vertex).
+-- (a pixel, a pass of the loop, a frame of 100 or 200 models, a vertex, a
+-- sieve, a sort).
 local program = arg[1]
 local n = tonumber(arg[2]) or 1000000
 local sin, cos, sqrt = math.sin, math.cos, math.sqrt
@@ -32,9 +33,10 @@ function programs.loop()
   return s
 end
 
-function programs.update()
+-- `count` models as records, moved and bounced a frame per unit.
+local function update(count)
   local models = {}
-  for k = 1, 100 do
+  for k = 1, count do
     models[k] = { px = k * 0.1 - 5, py = k * 0.05, vx = k % 7 - 3, vy = 0.0 }
   end
   local dt = 1 / 60
@@ -51,7 +53,66 @@ function programs.update()
       m.px, m.py, m.vx, m.vy = px, py, vx, vy
     end
   end
-  return models[1].px + models[100].py
+  return models[1].px + models[count].py
+end
+
+function programs.update() return update(100) end
+function programs.clones() return update(200) end
+
+-- The primes to 100,000 by the sieve, counted; one sieve per unit.
+function programs.sieve()
+  local size = 100000
+  local composite = {}
+  local count = 0
+  for _ = 1, n do
+    for i = 1, size do composite[i] = 0 end
+    local i = 2
+    while i * i <= size do
+      if composite[i] == 0 then
+        for j = i * i, size, i do composite[j] = 1 end
+      end
+      i = i + 1
+    end
+    count = 0
+    for k = 2, size do
+      if composite[k] == 0 then count = count + 1 end
+    end
+  end
+  return count
+end
+
+-- 100,000 numbers from a small generator, heapsorted; one sort per unit.
+function programs.heapsort()
+  local size = 100000
+  local heap = {}
+  local seed = 1
+  for _ = 1, n do
+    for i = 1, size do
+      seed = (seed * 75 + 74) % 65537
+      heap[i] = seed
+    end
+    local start, finish = math.floor(size / 2), size
+    while finish > 1 do
+      if start > 0 then
+        start = start - 1
+      else
+        finish = finish - 1
+        heap[1], heap[finish + 1] = heap[finish + 1], heap[1]
+      end
+      local root = start
+      while root * 2 + 1 < finish do
+        local child = root * 2 + 1
+        if child + 1 < finish and heap[child + 1] < heap[child + 2] then child = child + 1 end
+        if heap[root + 1] < heap[child + 1] then
+          heap[root + 1], heap[child + 1] = heap[child + 1], heap[root + 1]
+          root = child
+        else
+          break
+        end
+      end
+    end
+  end
+  return heap[1] + heap[size]
 end
 
 function programs.vertex()

@@ -300,6 +300,7 @@ TJComponent* TCloneState::Copy(TJComponent* c) {
         SetProperty(copy, p, value);
     }
   }
+  copy->CopiedFrom(*c);
   return copy;
 }
 

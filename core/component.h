@@ -51,6 +51,10 @@ class TJComponent {
   // run-time objects call this first, then create them.
   virtual void Create(TJComponentList* ownerList);
   virtual void Update() {}
+  // Clone calls this on each copy once its properties are copied, before
+  // references into the copied subtree are redirected: run-time state that
+  // the copy may share with its source is handed over here.
+  virtual void CopiedFrom(const TJComponent& /*source*/) {}
 
  protected:
   // Byte offset of a member of this instance, for DeclareProperties.

@@ -5,8 +5,12 @@
 //
 // The decoded form is cached on the list's first instruction and built again
 // when the list is marked changed (SetProperty on one of its instructions) or
-// its length changes. Copies made by Clone have new instructions, so they are
-// decoded and checked again on their first run, with their own references.
+// its length changes. Copies made by Clone have new instructions, decoded on
+// their first run with their own references; when they decode just like the
+// form their source held (but for the components they name, in the same
+// pattern), the copy takes that form's steps with its own addresses and is
+// not checked and translated again: the check and the translation depend on
+// nothing else, so they would give those very steps.
 #pragma once
 
 #include <functional>
@@ -31,7 +35,7 @@ const TCompiledCode& RebuildCompiledCode(TJComponentList* list);
 inline const TCompiledCode& CompiledCode(TJComponentList* list) {
   const TJComponent* first = list->Items[0];
   if (IsInstruction(first)) {
-    const TCompiledCode* code = static_cast<const TExpBase*>(first)->Compiled;
+    const TCompiledCode* code = static_cast<const TExpBase*>(first)->Compiled.get();
     if (code && code->Source == list && code->SourceCount == list->Count && !list->Changed) return *code;
   }
   return RebuildCompiledCode(list);

@@ -70,7 +70,8 @@ std::string StepText(const TCompiledCode& code, const TStep& s) {
   std::string text = StepNames[s.Op];
   if (s.Dst) text += " " + OperandText(code, s.Dst) + " <-";
   if (s.A) text += " " + OperandText(code, s.A);
-  if (s.B && s.Op != stCall && s.Op != stArrayRead && s.Op != stArrayWrite) text += ", " + OperandText(code, s.B);
+  const bool namesArray = s.Op == stArrayRead || s.Op == stArrayWrite || s.Op == stArrayRead1 || s.Op == stArrayAddress1;
+  if (s.B && s.Op != stCall && !namesArray) text += ", " + OperandText(code, s.B);
   if (IsJumpStep(s.Op) || s.Op == stReturn) text += " -> " + std::to_string(s.Target);
   return text;
 }

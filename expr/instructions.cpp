@@ -37,7 +37,13 @@ std::string DecodeArrayAccess(TJComponent* array, TOpcode op, TInstruction& out)
 
 }  // namespace
 
-TExpBase::~TExpBase() { delete Compiled; }
+void TExpBase::CopiedFrom(const TJComponent& source) {
+  const auto& from = static_cast<const TExpBase&>(source);
+  if (from.Compiled)
+    Origin = from.Compiled;
+  else
+    Origin = from.Origin;
+}
 
 void TExpConstantFloat::DeclareProperties(TJPropertyList& list) {
   TExpBase::DeclareProperties(list);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -37,11 +38,16 @@ namespace vanu {
 class TExpBase : public TJComponent {
  public:
   // Run-time, not a property: the decoded form of the list this instruction
-  // heads (it is the list's first element), owned here so that it goes when
+  // heads (it is the list's first element), held here so that it goes when
   // the list goes. Copies made by Clone start without one.
-  TCompiledCode* Compiled = nullptr;
+  std::shared_ptr<TCompiledCode> Compiled;
+  // Run-time: the form the source of this copy held when Clone copied it (or
+  // was about to take from its own source), kept until the copy's list is
+  // first compiled: a list that decodes like it takes its steps instead of
+  // being checked and translated again (expr/compile.h).
+  std::shared_ptr<const TCompiledCode> Origin;
 
-  ~TExpBase() override;
+  void CopiedFrom(const TJComponent& source) override;
   // Fills `out` with this instruction's decoded form; `position` is its index
   // in the list. Returns what is wrong with the operands, empty when nothing.
   virtual std::string Decode(int32_t position, TInstruction& out) const = 0;

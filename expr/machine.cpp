@@ -71,6 +71,18 @@ void StoreU(void* p, uint32_t u) { std::memcpy(p, &u, 4); }
 TCell& CellOf(void* p) { return *static_cast<TCell*>(p); }
 const TCell& CellOf(const void* p) { return *static_cast<const TCell*>(p); }
 
+// The general way for one index, when ArrayCellInBlock says no: it makes
+// the block on first use, and gives null for a cell outside it. Out of line
+// so that the steps stay short.
+[[gnu::noinline]] uint32_t* ArrayCellSlowly(TDefineArray& array, uint32_t index) {
+  TCell cell;
+  cell.U = index;
+  return ArrayElementAddress(array, &cell, 1);
+}
+
+// Where a write to the cell goes: writes outside the block are discarded.
+uint32_t* WritableCell(uint32_t* cell) { return cell ? cell : &ExpressionMachine.DiscardedCell; }
+
 }  // namespace
 
 // The steps come from checked code (expr/translate.h): every cell they name
@@ -153,7 +165,7 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
     VANU_NEXT();
   }
   VANU_STEP(AddF) {
-    StoreF(s->Dst, LoadF(s->A) + LoadF(s->B));
+    StoreF(s->Dst, AddLeftFirst(LoadF(s->A), LoadF(s->B)));
     VANU_NEXT();
   }
   VANU_STEP(SubF) {
@@ -161,7 +173,7 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
     VANU_NEXT();
   }
   VANU_STEP(MulF) {
-    StoreF(s->Dst, LoadF(s->A) * LoadF(s->B));
+    StoreF(s->Dst, MultiplyLeftFirst(LoadF(s->A), LoadF(s->B)));
     VANU_NEXT();
   }
   VANU_STEP(DivF) {
@@ -212,6 +224,23 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
   VANU_COMPARE_JUMP(JumpIfNotEqualI, LoadI(s->A) != LoadI(s->B))
   VANU_COMPARE_JUMP(JumpIfEqualI, LoadI(s->A) == LoadI(s->B))
 #undef VANU_COMPARE_JUMP
+  // One dispatch less per pass of a counted loop: the step after this one
+  // is the compare-and-jump, which also stays a step of its own for jumps
+  // that land on it.
+#define VANU_ADD_THEN_COMPARE_JUMP(name, compare)          \
+  VANU_STEP(AddIThen##name) {                              \
+    StoreU(s->Dst, LoadU(s->A) + LoadU(s->B));             \
+    ++s;                                                   \
+    if (LoadI(s->A) compare LoadI(s->B)) VANU_JUMP(s->Target); \
+    VANU_NEXT();                                           \
+  }
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfLessI, <)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfGreaterI, >)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfLessEqualI, <=)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfGreaterEqualI, >=)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfNotEqualI, !=)
+  VANU_ADD_THEN_COMPARE_JUMP(JumpIfEqualI, ==)
+#undef VANU_ADD_THEN_COMPARE_JUMP
   VANU_STEP(Call) {
     const TBuiltinFunction& f = *static_cast<const TBuiltinFunction*>(s->B);
     const TCell result = f.Run(&CellOf(s->A));
@@ -227,7 +256,33 @@ void ExecuteCompiledCode(const TCompiledCode& code) {
   VANU_STEP(ArrayWrite) {
     auto& array = *static_cast<TDefineArray*>(const_cast<void*>(s->B));
     uint32_t* cell = ArrayElementAddress(array, &CellOf(s->A), s->Target);
-    CellOf(s->Dst).P = cell ? cell : &ExpressionMachine.DiscardedCell;
+    CellOf(s->Dst).P = WritableCell(cell);
+    VANU_NEXT();
+  }
+  // One index: the common case inline (ArrayCellInBlock), the rest out of
+  // line, with the same outcome as the general steps above.
+  VANU_STEP(ArrayRead1) {
+    auto& array = *static_cast<TDefineArray*>(const_cast<void*>(s->B));
+    const uint32_t index = LoadU(s->A);
+    const uint32_t* cell = ArrayCellInBlock(array, index);
+    if (!cell) [[unlikely]] cell = ArrayCellSlowly(array, index);
+    StoreU(s->Dst, cell ? *cell : 0);  // outside the block reads 0
+    VANU_NEXT();
+  }
+  VANU_STEP(ArrayAddress1) {
+    auto& array = *static_cast<TDefineArray*>(const_cast<void*>(s->B));
+    const uint32_t index = LoadU(s->A);
+    uint32_t* cell = ArrayCellInBlock(array, index);
+    if (!cell) [[unlikely]] cell = WritableCell(ArrayCellSlowly(array, index));
+    CellOf(s->Dst).P = cell;
+    VANU_NEXT();
+  }
+  VANU_STEP(ArrayStore1) {
+    auto& array = *static_cast<TDefineArray*>(s->Dst);
+    const uint32_t index = LoadU(s->A);
+    uint32_t* cell = ArrayCellInBlock(array, index);
+    if (!cell) [[unlikely]] cell = WritableCell(ArrayCellSlowly(array, index));
+    std::memcpy(cell, s->B, 4);
     VANU_NEXT();
   }
   VANU_STEP(Return) {

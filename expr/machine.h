@@ -59,6 +59,28 @@ void ExecuteCode(TJComponentList* code);
 // runs one list many times in a row may look its compiled form up once.
 void ExecuteCompiledCode(const TCompiledCode& code);
 
+// Float sums and products with two NaN operands give the left one (its
+// payload and sign), as the processor's instructions do with the left
+// operand first. A compiler may swap the operands of + and * (the values
+// are the same, the NaN kept is not), so on x86 the order is written out.
+inline float AddLeftFirst(float a, float b) {
+#if defined(__GNUC__) && defined(__SSE_MATH__)
+  asm("addss %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+#else
+  return a + b;
+#endif
+}
+
+inline float MultiplyLeftFirst(float a, float b) {
+#if defined(__GNUC__) && defined(__SSE_MATH__)
+  asm("mulss %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+#else
+  return a * b;
+#endif
+}
+
 // The truth of ExpressionResult for conditions: false for 0.0 of either sign
 // and for NaN, true for every other float.
 bool ExpressionResultIsTrue();

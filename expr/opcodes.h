@@ -140,6 +140,15 @@ struct TInstruction {
   X(Call)             \
   X(ArrayRead)        \
   X(ArrayWrite)       \
+  X(ArrayRead1)       \
+  X(ArrayAddress1)    \
+  X(ArrayStore1)      \
+  X(AddIThenJumpIfLessI) \
+  X(AddIThenJumpIfGreaterI) \
+  X(AddIThenJumpIfLessEqualI) \
+  X(AddIThenJumpIfGreaterEqualI) \
+  X(AddIThenJumpIfNotEqualI) \
+  X(AddIThenJumpIfEqualI) \
   X(Return)
 
 enum TStepOp : uint8_t {
@@ -157,6 +166,11 @@ static_assert(stJumpIfEqualI - stJumpIfLessF == opJumpIfEqualI - opJumpIfLessF);
 
 inline bool IsJumpStep(TStepOp op) { return op >= stJump && op <= stJumpIfEqualI; }
 
+// An AddI followed by an integer compare-and-jump (a loop's count and test)
+// runs as one step: AddIThen<jump> adds like AddI, then does what the next
+// step, left in place, does.
+static_assert(stAddIThenJumpIfEqualI - stAddIThenJumpIfLessI == stJumpIfEqualI - stJumpIfLessI);
+
 // Flags of stReturn.
 inline constexpr uint8_t ReturnPushesResult = 1;  // copies A to Dst
 inline constexpr uint8_t ReturnSetsResult = 2;    // cell 0 becomes ExpressionResult
@@ -168,7 +182,10 @@ inline constexpr uint8_t ReturnSetsResult = 2;    // cell 0 becomes ExpressionRe
 // load. Jumps: Target is the step run next when the jump is taken. Call:
 // A is the first argument's cell, B the TBuiltinFunction, Dst the result's
 // cell. Arrays: A is the first index's cell, B the TDefineArray, Target the
-// index count. Return: A is local 0 of the frame, Dst the cell the result
+// index count. Arrays of one index read it from A wherever it lies:
+// ArrayRead1 and ArrayAddress1 put the cell's value, or its address (a whole
+// cell), at Dst, B the array; ArrayStore1 stores B's 4 bytes in the cell,
+// Dst the array (it is ArrayAddress1 and StoreThrough4 in one). Return: A is local 0 of the frame, Dst the cell the result
 // is pushed to, Target the cells left on the stack, Flags as above.
 struct TStep {
   TStepOp Op = stJump;

@@ -19,6 +19,7 @@ enum TEntryKind : uint8_t {
   ekByte,       // one byte of property storage, zero-extended
   ekAddress,    // the address of property storage
   ekOperation,  // Op of the operands A (and B), not computed yet
+  ekArrayCell,  // the address of the cell of array B that index A names
 };
 
 // A value a step can read where it lies: ekConstant, ekCell or ekMemory.
@@ -35,7 +36,7 @@ struct TEntry {
   TEntryKind AKind = ekConstant;  // ekOperation: the kinds of its operands
   TEntryKind BKind = ekConstant;
   const void* P = nullptr;  // constant, cell, storage or address; an operation's first operand
-  const void* B = nullptr;  // an operation's second operand
+  const void* B = nullptr;  // an operation's second operand; an array
 };
 
 TEntry Lazy(TEntryKind kind, const void* p) {
@@ -61,15 +62,21 @@ TEntry Pending(TStepOp op, TOperand a, TOperand b = {}) {
 // little; an older one is written to its cell.
 constexpr int32_t Window = 8;
 
-bool IsReader(const TEntry& e) { return e.Kind == ekCell || e.Kind == ekMemory || e.Kind == ekByte || e.Kind == ekOperation; }
+bool IsReader(const TEntry& e) {
+  return e.Kind == ekCell || e.Kind == ekMemory || e.Kind == ekByte || e.Kind == ekOperation || e.Kind == ekArrayCell;
+}
 
 bool ReadsCell(const TEntry& e, const void* cell) {
   if (e.Kind == ekCell) return e.P == cell;
+  if (e.Kind == ekArrayCell) return e.AKind == ekCell && e.P == cell;
   return e.Kind == ekOperation && ((e.AKind == ekCell && e.P == cell) || (e.BKind == ekCell && e.B == cell));
 }
 
+// An array cell's address counts as reading storage: a store may change
+// whether the array is persistent, and a built-in function must not run
+// between the address being taken and the cell being written.
 bool ReadsMemory(const TEntry& e) {
-  if (e.Kind == ekMemory || e.Kind == ekByte) return true;
+  if (e.Kind == ekMemory || e.Kind == ekByte || e.Kind == ekArrayCell) return true;
   return e.Kind == ekOperation && (e.AKind == ekMemory || e.BKind == ekMemory);
 }
 
@@ -132,6 +139,7 @@ class TTranslator {
   TStep& Emit(TStepOp op, void* dst, const void* a = nullptr, const void* b = nullptr);
   void Push(const TEntry& e);
   TPopped Pop();
+  void Drop();
   void WriteValue(void* dst, const TEntry& v, bool toCell, int32_t position);
   void Materialize(int32_t position);
   void MaterializeAll();
@@ -139,11 +147,15 @@ class TTranslator {
   void FlushReaders(const void* cell);
   void FlushMemoryReaders();
   TOperand Operand(const TPopped& p);
+  void FlushOtherArrays(const TDefineArray* array);
+  void ArrayAccess(const TInstruction& in);
+  void ArrayAccess1(const TInstruction& in);
   void Translate(const TInstruction& in, const TStackShape& shape);
   void Store(const TInstruction& in);
   void Return(const TInstruction& in, const TStackShape& shape);
   void JumpTo(TStepOp op, int32_t instruction, const void* a = nullptr, const void* b = nullptr);
   void RotateLoops();
+  void FuseCountAndTest();
 
   TCompiledCode& Code;
   const std::vector<TStackShape>& Shapes;
@@ -186,6 +198,13 @@ TTranslator::TPopped TTranslator::Pop() {
   return p;
 }
 
+// Pops a value nothing reads. An array cell's address is still taken: that
+// may make the array's block, or end the game for want of room.
+void TTranslator::Drop() {
+  if (Stack[Top - 1].Kind == ekArrayCell) Materialize(Top - 1);
+  Pop();
+}
+
 // Emits the step that puts v at dst: a cell (whole cells are copied whole)
 // or 4 bytes of storage. `position` is v's own cell.
 void TTranslator::WriteValue(void* dst, const TEntry& v, bool toCell, int32_t position) {
@@ -211,6 +230,15 @@ void TTranslator::WriteValue(void* dst, const TEntry& v, bool toCell, int32_t po
       return;
     case ekOperation:
       Emit(v.Op, dst, v.P, v.B);
+      return;
+    case ekArrayCell:
+      if (toCell) {
+        Emit(stArrayAddress1, dst, v.P, v.B);
+      } else {  // stored as a number: its low 4 bytes
+        FlushReaders(CellAt(position));
+        Emit(stArrayAddress1, CellAt(position), v.P, v.B);
+        Emit(stMove4, dst, CellAt(position));
+      }
       return;
     case ekInSlot:
       break;
@@ -293,6 +321,7 @@ void TTranslator::Run() {
   }
   for (const auto& [step, instruction] : Jumps) Code.Steps[step].Target = Labels[instruction];
   RotateLoops();
+  FuseCountAndTest();
 }
 
 // The compare-and-jump that holds exactly when `op` does not, NaN operands
@@ -319,6 +348,17 @@ void TTranslator::RotateLoops() {
   }
 }
 
+// Marks each AddI that the step after it tests with an integer compare
+// (opcodes.h: AddIThen<jump>). Nothing else changes, so a jump may still
+// land on either step.
+void TTranslator::FuseCountAndTest() {
+  for (size_t j = 0; j + 1 < Code.Steps.size(); ++j) {
+    const TStepOp next = Code.Steps[j + 1].Op;
+    if (Code.Steps[j].Op == stAddI && next >= stJumpIfLessI && next <= stJumpIfEqualI)
+      Code.Steps[j].Op = static_cast<TStepOp>(stAddIThenJumpIfLessI + (next - stJumpIfLessI));
+  }
+}
+
 void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
   switch (in.Op) {
     case opNop:
@@ -332,7 +372,7 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
       return Push(Pending(static_cast<TStepOp>(stAddF + (in.Op - opAddF)), left, Operand(b)));
     }
     case opPushZero2:
-      Pop(), Pop();
+      Drop(), Drop();
       return Push(Lazy(ekConstant, Constant(0)));
     case opLoad4:
       return Push(Lazy(ekMemory, in.B.Address));
@@ -353,7 +393,7 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
       MaterializeAll();
       return JumpTo(stJump, in.A);
     case opJumpDrop2:
-      Pop(), Pop();
+      Drop(), Drop();
       MaterializeAll();
       return JumpTo(stJump, in.A);
     case opCall: {
@@ -369,14 +409,8 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
       return;
     }
     case opArrayRead:
-    case opArrayWrite: {
-      const int32_t base = Depth() - in.A;
-      for (int32_t position = base; position < Depth(); ++position) Materialize(position);
-      Resize(base);
-      Settled = std::min(Settled, base);
-      Emit(in.Op == opArrayRead ? stArrayRead : stArrayWrite, CellAt(base), CellAt(base), in.B.Array).Target = in.A;
-      return Push(TEntry{});
-    }
+    case opArrayWrite:
+      return in.A == 1 ? ArrayAccess1(in) : ArrayAccess(in);
     case opFrame:
       // The locals come into being below whatever is pending: settle it all.
       MaterializeAll();
@@ -411,20 +445,70 @@ void TTranslator::Translate(const TInstruction& in, const TStackShape& shape) {
   }
 }
 
+// Array cells' addresses are taken when they are written (ekArrayCell), no
+// longer where the code asks for them. That is the same so long as nothing
+// between could tell: what could (a store, a built-in function, a jump)
+// computes them first, and so does every step on another array, whose block
+// might otherwise be made first. Pending addresses are thus all of one
+// array, and making its block once serves them all.
+void TTranslator::FlushOtherArrays(const TDefineArray* array) {
+  for (int32_t position = FirstPending(); position < Depth(); ++position)
+    if (Stack[position].Kind == ekArrayCell && Stack[position].B != array) Materialize(position);
+}
+
+void TTranslator::ArrayAccess(const TInstruction& in) {
+  const int32_t base = Depth() - in.A;
+  for (int32_t position = base; position < Depth(); ++position) Materialize(position);
+  FlushOtherArrays(in.B.Array);
+  Resize(base);
+  Settled = std::min(Settled, base);
+  Emit(in.Op == opArrayRead ? stArrayRead : stArrayWrite, CellAt(base), CellAt(base), in.B.Array).Target = in.A;
+  Push(TEntry{});
+}
+
+// One index is read where it lies. A read puts the value in the index's
+// cell; a write leaves the cell's address pending, so that the store which
+// takes it writes the cell in the same step (Store).
+void TTranslator::ArrayAccess1(const TInstruction& in) {
+  const TPopped index = Pop();
+  const TOperand at = Operand(index);
+  FlushOtherArrays(in.B.Array);
+  if (in.Op == opArrayWrite) {
+    TEntry e = Lazy(ekArrayCell, at.P);
+    e.AKind = at.Kind;
+    e.B = in.B.Array;
+    return Push(e);
+  }
+  TCell* cell = CellAt(index.Position);
+  FlushReaders(cell);
+  Emit(stArrayRead1, cell, at.P, in.B.Array);
+  Push(TEntry{});
+}
+
 // Stores through an address known now go straight to the storage; others
 // through the cell that holds the address.
 void TTranslator::Store(const TInstruction& in) {
   const TPopped v = Pop(), address = Pop();
   FlushMemoryReaders();
+  if (address.Entry.Kind == ekArrayCell && in.Op == opStore4) {
+    Emit(stArrayStore1, const_cast<void*>(address.Entry.B), address.Entry.P, Operand(v).P);
+    return;
+  }
   if (address.Entry.Kind == ekAddress) {
     void* target = const_cast<void*>(address.Entry.P);
     if (in.Op == opStore4) return WriteValue(target, v.Entry, false, v.Position);
     Emit(stStore1, target, Operand(v).P);
     return;
   }
-  VANU_ASSERT(address.Entry.Kind == ekCell);
   const TOperand value = Operand(v);
-  Emit(in.Op == opStore4 ? stStoreThrough4 : stStoreThrough1, const_cast<void*>(address.Entry.P), value.P);
+  TEntry through = address.Entry;
+  if (through.Kind == ekArrayCell) {  // one byte into an array cell: its address goes to a cell first
+    FlushReaders(CellAt(address.Position));
+    WriteValue(CellAt(address.Position), through, true, address.Position);
+    through = Lazy(ekCell, CellAt(address.Position));
+  }
+  VANU_ASSERT(through.Kind == ekCell);
+  Emit(in.Op == opStore4 ? stStoreThrough4 : stStoreThrough1, const_cast<void*>(through.P), value.P);
 }
 
 // The return pops the stop marker (the check proves it), so the run ends

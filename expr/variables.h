@@ -90,6 +90,15 @@ int32_t ArrayCellCount(TDefineArray& array);
 // y * Extent3 + x, in wrapping 32-bit arithmetic, with the current sizes.
 uint32_t* ArrayElementAddress(TDefineArray& array, const TCell* indices, int32_t indexCount);
 
+// The cell one index addresses when the array's own run-time block is made
+// and holds it, else null: the machine reads and writes such cells inline
+// and sends everything else (a block still to make, a persistent array, an
+// index outside) to ArrayElementAddress. A block made for no cells has a
+// BlockCount of 0, so it always goes the general way too.
+inline uint32_t* ArrayCellInBlock(TDefineArray& array, uint32_t index) {
+  return !array.Persistent && index < static_cast<uint32_t>(array.BlockCount) ? array.Block + index : nullptr;
+}
+
 // Indices an array instruction pops for a Dimensions value: 1, 2 or 3;
 // values above 2 take two indices, as the addressing reads them.
 int32_t ArrayIndexCount(uint8_t dimensions);

@@ -251,6 +251,47 @@ TEST_F(Differential, ProgramsShapedLikeCompiledCode) {
   }
 }
 
+// The same programs in a component that is then cloned, naming components
+// inside it (an all-kinds component, the arrays) and outside (V): each copy
+// takes its source's steps with its own addresses, and must act on its own
+// storage exactly as the reference does with the copy's instructions. A
+// copy of a copy that has not run yet takes the same steps; a copy whose
+// instructions no longer decode like its source's (a constant written
+// without marking the list) is compiled afresh.
+TEST_F(Differential, ProgramsInClonedComponents) {
+  for (uint32_t seed = 1; seed <= 150; ++seed) {
+    auto* root = Make<TAllKinds>(AllKindsId);
+    auto* k = MakeAs<TAllKinds>(AllKindsId, root->List);
+    k->Float = 2.5f;
+    k->Integer = 3;
+    std::vector<TDefineArray*> arrays;
+    for (TDefineArray* a : Arrays) {
+      arrays.push_back(MakeAs<TDefineArray>(86, root->List));
+      arrays.back()->Dimensions = a->Dimensions;
+      arrays.back()->Extent1 = a->Extent1;
+      arrays.back()->Extent2 = a->Extent2;
+      arrays.back()->Extent3 = a->Extent3;
+      arrays.back()->Persistent = seed % 4 == 0;
+    }
+    TCodeBuilder builder(root->Code);
+    for (const auto& add : TProgramMaker(seed, k, V, arrays).Program()) add(builder);
+    const std::string what = "program " + std::to_string(seed);
+    ASSERT_EQ(ExpectAgreement(root->Code, what), 2);
+    auto* copy = static_cast<TAllKinds*>(Clone(root));
+    Owned.push_back(copy);
+    auto* copyOfCopy = static_cast<TAllKinds*>(Clone(copy));
+    Owned.push_back(copyOfCopy);
+    ASSERT_EQ(ExpectAgreement(copyOfCopy->Code, what + ", copy of a copy"), 2);
+    ASSERT_EQ(ExpectAgreement(copy->Code, what + ", copy"), 2);
+    if (auto* constant = dynamic_cast<TExpConstantInt*>(root->Code->Get(1))) {
+      constant->Constant ^= 1;  // not marked: the original keeps its form, the copy decodes the new value
+      auto* changed = static_cast<TAllKinds*>(Clone(root));
+      Owned.push_back(changed);
+      ASSERT_EQ(ExpectAgreement(changed->Code, what + ", copy of changed code"), 2);
+    }
+  }
+}
+
 // Short lists of any instructions, kept when they pass the check and jump
 // only forwards (so they end): the odd cases compiled code never makes,
 // such as unknown operations, arguments dropped by a return, or locals below

@@ -52,9 +52,9 @@ inline float Arithmetic(TOpcode op, float a, float b) {
   if (a != a) return quiet(a);
   if (b != b) return quiet(b);
   switch (op) {
-    case opAddF: return a + b;
+    case opAddF: return AddLeftFirst(a, b);
     case opSubF: return a - b;
-    case opMulF: return a * b;
+    case opMulF: return MultiplyLeftFirst(a, b);
     default: return a / b;
   }
 }

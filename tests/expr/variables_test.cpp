@@ -160,6 +160,30 @@ TEST_F(Arrays, AllArraysTogetherStayWithinTheBudget) {
   EXPECT_EQ(ArrayBudget.CellsInUse, 3);
 }
 
+// A cell's address is taken where the code asks for it, before the value
+// it receives is computed: when that value reads another array, the block
+// of the array written to is made first, which decides the array that a
+// full budget names.
+TEST_F(Arrays, BlocksAreMadeInTheOrderTheCodeUsesThem) {
+  auto* group = Make<TLogicalGroup>(0);
+  TDefineArray* first = MakeAs<TDefineArray>(86, group->Commands);
+  TDefineArray* second = MakeAs<TDefineArray>(86, group->Commands);
+  first->Extent1 = second->Extent1 = 10;
+  const struct {
+    TDefineArray* Written;
+    TDefineArray* Read;
+    const char* Refused;
+  } cases[] = {{first, second, "Commands\\[1\\]"}, {second, first, "Commands\\[0\\]"}};
+  for (const auto& t : cases) {
+    EXPECT_EXIT(
+        {
+          ArrayBudget.Limit = 15;
+          RunFresh([&](TCodeBuilder& c) { c.Int(0).ArrayWrite(t.Written).Int(1).ArrayRead(t.Read).Assign4().Return(); });
+        },
+        testing::ExitedWithCode(1), std::string(t.Refused) + " \\(DefineArray\\): arrays together");
+  }
+}
+
 TEST_F(Arrays, ClonesCopyStoredCellsButNotTheRunTimeBlock) {
   auto* group = Make<TLogicalGroup>(0);
   auto* plain = MakeAs<TDefineArray>(86, group->Commands);
