@@ -6,7 +6,7 @@ set -euo pipefail
 # xfonts-base: the fonts SDL draws its message boxes with on an X server
 # (the player's error box is tested under Xvfb).
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config ccache  # ccache: rebuilds and other clones reuse compiled objects
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri
