@@ -89,7 +89,10 @@ void TMeshBox::DeclareProperties(TJPropertyList& list) {
 
 void TMeshBox::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) {
   const int64_t a = SegmentsX, b = SegmentsY;
-  const int64_t vertices = a < 0 || b < 0 ? -1 : (a + 2) * (b + 2) * (PlaneOnly ? 1 : 6);
+  // One plane's count fits 64 bits for any two counts; six of them may not.
+  int64_t vertices = -1;
+  if (a >= 0 && b >= 0 && __builtin_mul_overflow((a + 2) * (b + 2), PlaneOnly ? 1 : 6, &vertices))
+    vertices = INT64_MAX;
   char counts[64];
   std::snprintf(counts, sizeof counts, "SegmentsX %d, SegmentsY %d", SegmentsX, SegmentsY);
   if (!MeshFits(vertices, counts, stack)) return;

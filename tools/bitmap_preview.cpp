@@ -5,6 +5,7 @@
 
 #include "bitmaps/bitmap.h"
 #include "core/input_stream.h"
+#include "core/registry.h"
 #include "expr/compile.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
@@ -127,6 +128,9 @@ int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostrea
     return 1;
   }
   CheckAllCode(project.Root);
+  // No game runs here: producers that act on one (a SpawnModel, a Timer)
+  // are passed by, and the picture is what the rest of the list makes.
+  LeaveOutGameClasses();
   LoadOpenGL(OpenGLLibraryName);
   EnableHeadless();
   PlatformInit();
