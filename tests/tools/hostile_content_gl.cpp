@@ -5,6 +5,7 @@
 // status and message.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "support/run_process.h"
@@ -20,11 +21,15 @@ std::string BigBitmap(const std::string& producers) {
   return "Application:\n  Content:\n    - Bitmap: {Name: Big, Width: 7, Height: 7, Producers: [" + producers + "]}\n";
 }
 
-// `count` copies of `component` in the application's Content.
-std::string ManyInContent(const std::string& component, int count) {
-  std::string text = "Application:\n  Content:\n";
-  for (int i = 0; i < count; ++i) text += "    - " + component + "\n";
-  return text;
+// `count` bitmaps of 2048 x 2048, each made by OnBegin.
+std::string BigBitmapsAtStart(int count) {
+  std::string content, refreshes;
+  for (int i = 0; i < count; ++i) {
+    const std::string name = "B" + std::to_string(i);
+    content += "    - Bitmap: {Name: " + name + ", Width: 7, Height: 7, Producers: [BitmapRect: {}]}\n";
+    refreshes += "    - RefreshContent: {Component: " + name + "}\n";
+  }
+  return "Application:\n  Content:\n" + content + "  OnBegin:\n" + refreshes;
 }
 
 // A game that draws a box of MeshBox `box` with `material` (flow-style
@@ -104,8 +109,7 @@ TEST(HostileContent, EndInTimeWithinMemory) {
        "App.Content[0] (Bitmap): "},
       {"a 2048 x 2048 bitmap refreshing itself", BigBitmap("BitmapRect: {}, RefreshContent: {Component: Big}"), big, 1,
        "App.Content[0] (Bitmap): "},
-      {"200 bitmaps of 2048 x 2048", ManyInContent("Bitmap: {Width: 7, Height: 7, Producers: [BitmapRect: {}]}", 200),
-       "bitmap in.yaml --all -o all", 1, "(Bitmap): "},
+      {"200 bitmaps of 2048 x 2048 made at start-up", BigBitmapsAtStart(200), capture, 1, "(Bitmap): "},
       {"six meshes at the vertex limit", LargestMeshes(6), capture, 1, "(Mesh): "},
       {"6,000 clones with a full particle system each", ParticleClones(6000), capture, 1, "(RenderParticles): "},
       {"a MeshBox of 2147483647 x 2147483647 segments",
@@ -118,7 +122,7 @@ TEST(HostileContent, EndInTimeWithinMemory) {
   };
   for (const TContentCase& c : cases) {
     SCOPED_TRACE(c.What);
-    test::WriteFile(dir + "/in.yaml", c.Text);
+    std::ofstream(dir + "/in.yaml") << c.Text;
     // ulimit -v counts KiB: 2,929,687 KiB is 3 GB.
     const test::TProcess run =
         test::RunProcess("cd " + dir + " && ulimit -v 2929687 && SDL_AUDIODRIVER=dummy timeout 60 " + Tool + " " + c.Command);
