@@ -58,8 +58,9 @@ extern TContentBudget ContentBudget;
 
 // Counts `bytes` more that `owner` is about to hold, adding them to `held`
 // (the owner's own count, given back by ReleaseContent), or ends the game
-// with a FatalError naming the owner when all content would go past the
-// limit. Nothing is counted then, so the owner allocates nothing.
+// with a FatalError when all content would go past the limit, naming the
+// owner, or for an object a producer made, the content being produced.
+// Nothing is counted then, so the owner allocates nothing.
 void ChargeContent(const TJComponent* owner, int64_t bytes, int64_t& held);
 // Gives back everything `held` counts and sets it to 0.
 void ReleaseContent(int64_t& held);
