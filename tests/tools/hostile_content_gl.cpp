@@ -51,6 +51,7 @@ std::string LargestMeshes(int count) {
   return "Application:\n  Content:\n" + content + "  OnRender:\n" + draws;
 }
 
+// The material Look of `count` layers, each showing the bitmap Small.
 std::string Layers(int count) {
   std::string layers = "Material: {Name: Look, Textures: [";
   for (int i = 0; i < count; ++i) layers += std::string(i ? ", " : "") + "MaterialTexture: {Bitmap: Small}";
