@@ -133,7 +133,14 @@ std::vector<float> TJBitmap::ReadPixels(GLenum format, int32_t components) {
   return pixels;
 }
 
+// The room for the new bitmap's texture is asked for before the bitmap
+// exists: a game ended there (a trapped FatalError unwinding) leaves no
+// bitmap that no list holds yet.
 TJBitmap* CreateLike(const TJBitmap* like) {
+  int64_t room = 0;
+  const int64_t bytes = int64_t{4} * like->PixelCount();
+  ChargeContent(like, like->Filter == bfMipmap ? bytes + bytes / 3 : bytes, room);
+  ReleaseContent(room);
   auto* bitmap = new TJBitmap;
   bitmap->Create(nullptr);
   bitmap->Width = like->Width;
