@@ -23,6 +23,7 @@ class TAppState : public TStateBase {
 // as current. A null State leaves no state active.
 class TSetAppState : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // switches the application's state
   TJComponent* State = nullptr;  // a TAppState; anything else counts as none
 
   void DeclareProperties(TJPropertyList& list) override;

@@ -53,6 +53,7 @@ class TSound : public TJComponent {
 // play. The note starts at the application's next FlushNotes.
 class TPlaySound : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // plays on the game's synthesiser
   TJComponent* Sound = nullptr;  // a TSound (the reader admits no other class); unset plays nothing
   float NoteNumber = 0;          // 69 is 440 Hz
   int32_t Channel = 0;           // mixer channel 0..15; others are dropped at FlushNotes

@@ -46,6 +46,8 @@ void TJBitmap::TakeOver(TContent* produced) {
     return;
   }
   TextureName = result->TextureName;
+  ContentBytes = result->ContentBytes;
+  result->ContentBytes = 0;
   TextureWidth = result->TextureWidth;
   TextureHeight = result->TextureHeight;
   Valid = result->Valid;
@@ -77,8 +79,11 @@ void TJBitmap::Refresh() {
   Valid = true;
 }
 
-// Without pending pixels the texture starts transparent black.
+// Without pending pixels the texture starts transparent black. It counts 4
+// bytes a pixel against the content budget, a third more with mipmaps.
 void TJBitmap::CreateTexture() {
+  const int64_t bytes = int64_t{4} * PixelCount();
+  ChargeContent(this, Filter == bfMipmap ? bytes + bytes / 3 : bytes, ContentBytes);
   gl.GenTextures(1, &TextureName);
   gl.BindTexture(GL_TEXTURE_2D, TextureName);
   const TFilterEntry& filter = FilterEntry(Filter);
@@ -100,6 +105,7 @@ void TJBitmap::CreateTexture() {
 // A tree destroyed after OpenGL was unloaded (the tools) has nothing to
 // delete any more.
 void TJBitmap::ReleaseTexture() {
+  ReleaseContent(ContentBytes);
   if (!Valid) return;
   Valid = false;
   if (TextureName && gl.DeleteTextures) gl.DeleteTextures(1, &TextureName);
@@ -127,7 +133,14 @@ std::vector<float> TJBitmap::ReadPixels(GLenum format, int32_t components) {
   return pixels;
 }
 
+// The room for the new bitmap's texture is asked for before the bitmap
+// exists: a game ended there (a trapped FatalError unwinding) leaves no
+// bitmap that no list holds yet.
 TJBitmap* CreateLike(const TJBitmap* like) {
+  int64_t room = 0;
+  const int64_t bytes = int64_t{4} * like->PixelCount();
+  ChargeContent(like, like->Filter == bfMipmap ? bytes + bytes / 3 : bytes, room);
+  ReleaseContent(room);
   auto* bitmap = new TJBitmap;
   bitmap->Create(nullptr);
   bitmap->Width = like->Width;

@@ -56,6 +56,7 @@ class TJBitmap : public TContent {
   int32_t TextureWidth = 0;
   int32_t TextureHeight = 0;
   bool Valid = false;      // the texture reflects the current producers and properties
+  int64_t ContentBytes = 0;  // the texture's bytes, counted against the content budget
   const void* PendingPixels = nullptr;  // not owned; uploaded by the next Refresh
   GLenum PendingFormat = GL_RGBA;       // GL_RGB or GL_RGBA
   GLenum PendingType = GL_UNSIGNED_BYTE;// GL_UNSIGNED_BYTE or GL_FLOAT

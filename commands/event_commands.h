@@ -13,6 +13,7 @@ namespace vanu {
 
 class TKeyPress : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // reads the keyboard at the game's time
   const char* Keys = nullptr;    // one character per key, tested in order
   uint8_t SingleKey = 0;         // the key's character when Keys is empty; 0 for none
   float RefireDelay = 0;         // seconds of application time between firings
@@ -29,6 +30,7 @@ class TKeyPress : public TCommand {
 
 class TJTimer : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // counts the game's time
   TJComponentList* OnElapsed = nullptr;
   float Interval = 0;   // seconds between firings; 0 disables the timer
   int32_t Repeats = 0;  // -1 fires for ever, n >= 0 fires n + 1 times

@@ -29,6 +29,7 @@ inline constexpr int32_t MaxQueryCells = 1022;
 
 class TWebOpen : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // answers in a later frame of the game
   const char* Url = nullptr;
   TJComponent* ResponseArray = nullptr;  // a TDefineArray; anything else counts as none
   TJComponent* QueryArray = nullptr;     // a TDefineArray; anything else counts as none

@@ -201,7 +201,9 @@ void ExecuteAll(TJComponentList* list) {
   for (int32_t i = 0, n = list->Count; i < n && i < list->Count; ++i) {
     TJComponent* c = list->Items[i];
     RunningElement = c;
-    if (c->Info->IsCommand)
+    const TJComponentInfo* info = c->Info;
+    if (info->LeftOut) continue;
+    if (info->IsCommand)
       static_cast<TCommand*>(c)->Execute();
     else
       c->Update();
@@ -211,8 +213,9 @@ void ExecuteAll(TJComponentList* list) {
 void UpdateAll(TJComponentList* list) {
   TListRun run;
   for (int32_t i = 0, n = list->Count; i < n && i < list->Count; ++i) {
-    RunningElement = list->Items[i];
-    list->Items[i]->Update();
+    TJComponent* c = list->Items[i];
+    RunningElement = c;
+    if (!c->Info->LeftOut) c->Update();
   }
 }
 

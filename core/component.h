@@ -108,8 +108,9 @@ void DestroyComponent(TJComponent* c);
 
 void AddComponent(TJComponentList* list, TJComponent* c);
 void RemoveComponent(TJComponentList* list, TJComponent* c);
-// Executes commands and updates everything else, in index order; elements
-// appended while the list runs are not visited in this pass.
+// Executes commands and updates everything else, in index order, passing by
+// classes left out (LeftOut); elements appended while the list runs are not
+// visited in this pass.
 void ExecuteAll(TJComponentList* list);
 void UpdateAll(TJComponentList* list);
 // The element that the innermost running ExecuteAll or UpdateAll is at; null

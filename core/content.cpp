@@ -1,8 +1,14 @@
 #include "core/content.h"
 
+#include <string>
+
+#include "core/component_path.h"
+#include "core/fatal.h"
+
 namespace vanu {
 
 TContentState ContentState;
+TContentBudget ContentBudget;
 
 void TContent::DeclareProperties(TJPropertyList& list) {
   TJComponent::DeclareProperties(list);
@@ -42,6 +48,32 @@ void ProduceContent(TContent* c) {
   if (refresh.Stack.Count > 0) c->TakeOver(static_cast<TContent*>(refresh.Stack.Pop()));
   c->Changed = false;
   c->Producers->Changed = false;
+}
+
+namespace {
+
+std::string Bytes(int64_t bytes) {
+  if (bytes % (int64_t{1} << 30) == 0) return std::to_string(bytes >> 30) + " GiB";
+  return std::to_string(bytes >> 20) + " MiB";
+}
+
+}  // namespace
+
+// A producer's scratch or result object has no place in the project; the
+// content being produced is what the author knows.
+void ChargeContent(const TJComponent* owner, int64_t bytes, int64_t& held) {
+  if (bytes > ContentBudget.Limit - ContentBudget.BytesInUse) {
+    const TJComponent* named = owner->OwnerList || !ContentState.CurrentContent ? owner : ContentState.CurrentContent;
+    FatalError(DescribeComponent(named) + ": content would hold more than " + Bytes(ContentBudget.Limit) +
+               " in all (bitmaps, meshes, render targets and particles together)");
+  }
+  ContentBudget.BytesInUse += bytes;
+  held += bytes;
+}
+
+void ReleaseContent(int64_t& held) {
+  ContentBudget.BytesInUse -= held;
+  held = 0;
 }
 
 }  // namespace vanu

@@ -29,6 +29,11 @@ const TJComponentInfo* GetInfoByName(const char* name) {
   return nullptr;
 }
 
+void LeaveOutGameClasses() {
+  for (TJComponentInfo* info : Slots)
+    if (info && info->NeedsGame) info->LeftOut = true;
+}
+
 void RegisterComponentInfo(const TJComponentInfo& info) {
   int slot = info.ClassId & 127;
   VANU_ASSERT(slot < ClassIdCount);

@@ -21,6 +21,11 @@ struct TJComponentInfo {
   const char* Name = "";                // class name without its T/TJ prefix
   uint8_t ClassId = 0;
   bool IsCommand = false;               // derives from TCommand: ExecuteAll executes it
+  // Acts on the running game (its clock, live models, collisions, input,
+  // sound, states or screen): the class declares NeedsRunningGame.
+  bool NeedsGame = false;
+  // ExecuteAll and UpdateAll pass it by (see LeaveOutGameClasses).
+  bool LeftOut = false;
   TJPropertyList* Properties = nullptr; // built on first use, kept for the run
 };
 
@@ -30,6 +35,12 @@ const TJComponentInfo* GetInfoById(int id);
 const TJComponentInfo* GetInfoByClass(const TJComponent* c);
 // The registration with this name, null when none.
 const TJComponentInfo* GetInfoByName(const char* name);
+// For a program that runs lists with no game around them (producing a
+// bitmap in vanu-tool): every registered class that needs a running game is
+// left out from then on, so a producer list that holds one (a SpawnModel, a
+// Timer) makes its content without it instead of reaching for a game that
+// is not there.
+void LeaveOutGameClasses();
 // Registers under slot (id AND 127), replacing an earlier registration of
 // another class; registering the same class again changes nothing.
 void RegisterComponentInfo(const TJComponentInfo& info);
@@ -47,6 +58,7 @@ void RegisterComponentClass(int id, const char* name) {
   info.Name = name;
   info.ClassId = static_cast<uint8_t>(id & 127);
   info.IsCommand = std::is_base_of_v<TCommand, T>;
+  if constexpr (requires { T::NeedsRunningGame; }) info.NeedsGame = T::NeedsRunningGame;
   RegisterComponentInfo(info);
 }
 

@@ -41,6 +41,7 @@ class TCollisionChecks {
 // Declares a check: executing it appends one each time.
 class TDefineCollision : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // checks the live models
   int32_t CategoryA = 0;
   int32_t CategoryB = 0;
   uint8_t Action = caReportOnly;

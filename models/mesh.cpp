@@ -88,6 +88,8 @@ void TMesh::TakeOver(TContent* produced) {
   TextureCoords = from->TextureCoords;
   Colors = from->Colors;
   IsSmall = from->IsSmall;
+  ContentBytes = from->ContentBytes;
+  from->ContentBytes = 0;
   from->Vertices = nullptr;
   from->Indices = nullptr;
   from->Normals = nullptr;
@@ -104,6 +106,7 @@ void AllocateMesh(TMesh* mesh, int32_t vertexCount, int32_t triangleCount, bool 
     if (mesh->VertexCount == vertexCount) return;
     FreeMesh(mesh);
   }
+  ChargeContent(mesh, 2 * (int64_t{36} * vertexCount + int64_t{12} * triangleCount), mesh->ContentBytes);
   mesh->VertexCount = vertexCount;
   mesh->IndexCount = 3 * triangleCount;
   mesh->Vertices = new TVector3F[vertexCount];
@@ -115,6 +118,7 @@ void AllocateMesh(TMesh* mesh, int32_t vertexCount, int32_t triangleCount, bool 
 }
 
 void FreeMesh(TMesh* mesh) {
+  ReleaseContent(mesh->ContentBytes);
   mesh->VertexCount = 0;
   mesh->IndexCount = 0;
   Release(mesh->Vertices);

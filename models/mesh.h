@@ -41,6 +41,7 @@ class TMesh : public TContent {
   TVector2F* TextureCoords = nullptr;// VertexCount (u, v), or null
   uint32_t* Colors = nullptr;        // VertexCount RGBA bytes in memory order, or null
   uint8_t IsSmall = 0;               // fewer than MeshBufferTriangles triangles
+  int64_t ContentBytes = 0;          // the arrays' bytes, counted against the content budget
 
   ~TMesh() override;
   void DeclareProperties(TJPropertyList& list) override;
@@ -50,7 +51,10 @@ class TMesh : public TContent {
 // A new empty mesh with no owner (a producer's result).
 TMesh* CreateMesh();
 
-// Gives the mesh arrays for the counts (normals zeroed, the rest undefined).
+// Gives the mesh arrays for the counts (normals zeroed, the rest undefined),
+// counted against the content budget as 72 bytes a vertex and 8 an index:
+// every array it may hold, twice, for the copy the driver keeps of a large
+// mesh.
 // A mesh that already has exactly vertexCount vertices keeps every array,
 // its contents and IndexCount. Counts are within MeshVertexLimit (the
 // producers check them).

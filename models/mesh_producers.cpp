@@ -22,9 +22,17 @@ void AppendFace(TMesh* mesh, const TMesh* g, const TMatrix4x4F& m, int32_t verti
   for (int32_t i = 0; i < g->IndexCount; ++i) mesh->Indices[indices + i] = g->Indices[i] + vertices;
 }
 
+// A mesh for one producer's own use, destroyed however the producer ends
+// (a trapped FatalError unwinding past the content budget, too).
+struct TScratchMesh {
+  TMesh* Mesh = CreateMesh();
+  ~TScratchMesh() { DestroyComponent(Mesh); }
+};
+
 // Six transformed copies of one grid plane, the cube's faces.
 void MakeCube(TMesh* mesh, int32_t a, int32_t b) {
-  TMesh* g = CreateMesh();
+  const TScratchMesh scratch;
+  TMesh* g = scratch.Mesh;
   MakeGridPlane(g, a, b);
   AllocateMesh(mesh, 6 * g->VertexCount, 6 * (g->IndexCount / 3), true, false);
   const TMatrix4x4F base = MatrixScaleTranslate({2, 2, 1}, {0, 0, 1});
@@ -34,7 +42,6 @@ void MakeCube(TMesh* mesh, int32_t a, int32_t b) {
                                       : MatrixRotateX(static_cast<float>(2 * (face - 4) - 1) * quarter);
     AppendFace(mesh, g, MatrixMultiply(base, turn), face * g->VertexCount, face * g->IndexCount);
   }
-  DestroyComponent(g);
 }
 
 }  // namespace
@@ -89,11 +96,17 @@ void TMeshBox::DeclareProperties(TJPropertyList& list) {
 
 void TMeshBox::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) {
   const int64_t a = SegmentsX, b = SegmentsY;
-  const int64_t vertices = a < 0 || b < 0 ? -1 : (a + 2) * (b + 2) * (PlaneOnly ? 1 : 6);
+  // One plane's count fits 64 bits for any two counts; six of them may not.
+  int64_t vertices = -1;
+  if (a >= 0 && b >= 0 && __builtin_mul_overflow((a + 2) * (b + 2), PlaneOnly ? 1 : 6, &vertices))
+    vertices = INT64_MAX;
   char counts[64];
   std::snprintf(counts, sizeof counts, "SegmentsX %d, SegmentsY %d", SegmentsX, SegmentsY);
   if (!MeshFits(vertices, counts, stack)) return;
+  // On the stack before its arrays are counted, so that a refresh ended
+  // there destroys it with the rest.
   TMesh* mesh = CreateMesh();
+  stack->Add(mesh);
   if (PlaneOnly) {
     MakeGridPlane(mesh, SegmentsX, SegmentsY);
     ScaleMesh(mesh, {2, 2, 1});
@@ -102,7 +115,6 @@ void TMeshBox::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) {
   }
   ScaleMesh(mesh, Scale);
   ComputeNormals(mesh);
-  stack->Add(mesh);
 }
 
 void TMeshSphere::DeclareProperties(TJPropertyList& list) {
@@ -119,6 +131,7 @@ void TMeshSphere::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) {
   if (!MeshFits(vertices, counts, stack)) return;
   const int32_t rings = AxisPoints - 2, slices = Slices, ring = slices + 1;
   TMesh* mesh = CreateMesh();
+  stack->Add(mesh);  // before its arrays are counted, as MeshBox's
   AllocateMesh(mesh, static_cast<int32_t>(vertices), 2 * rings * slices, false, false);
 
   std::vector<float> cosines(ring), sines(ring);
@@ -166,7 +179,6 @@ void TMeshSphere::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) {
     *out++ = last + j + 1;
   }
   ScaleMesh(mesh, Scale);
-  stack->Add(mesh);
 }
 
 }  // namespace vanu

@@ -43,6 +43,7 @@ struct TCollisionShapeCache {
 
 class TModel : public TJComponent {
  public:
+  static constexpr bool NeedsRunningGame = true;  // moves on the game's clock
   // ---- Properties, in stream order after RefId --------------------------
   TJComponentList* Members = nullptr;     // owned components, copied with the model
   TJComponentList* States = nullptr;      // TModelStates; never run as a list

@@ -16,6 +16,7 @@ namespace vanu {
 // CurrentModel; then runs its OnSpawn.
 class TSpawnModel : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // spawns into the live models
   TJComponent* Model = nullptr;     // the template; anything but a TModel spawns nothing
   TVector3F Position{};             // used unless all zero (or relative to the spawner)
   TVector3F Rotation{};             // turns; used unless all zero
@@ -31,6 +32,7 @@ class TSpawnModel : public TCommand {
 // Asks for the removal of CurrentModel; nothing outside a model's lists.
 class TRemoveModel : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // removes from the live models
   void Execute() override;
 };
 
@@ -38,6 +40,7 @@ class TRemoveModel : public TCommand {
 // OfCategoryOf.
 class TRemoveAllModels : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // empties the live models
   TJComponent* OfCategoryOf = nullptr;  // a TModel; none removes all
 
   void DeclareProperties(TJPropertyList& list) override;

@@ -18,6 +18,7 @@ namespace vanu {
 // A finished animator never starts by itself again.
 class TAnimatorBase : public TJComponent {
  public:
+  static constexpr bool NeedsRunningGame = true;  // moves on the game's clock
   float Duration = 0;      // seconds of one cycle; 0: no time limit
   float StartDelay = 0;    // seconds after Start before the first cycle begins
   uint8_t AutoStart = 0;   // boolean: start on the first update while not finished

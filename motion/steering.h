@@ -40,6 +40,7 @@ class TSteeringBehaviour : public TJComponent {
 // outside a model's lists.
 class TSteeringController : public TCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // steers the current model on the game's clock
   TJComponentList* Behaviours = nullptr;  // in priority order; other components are ignored
   float Mass = 0;           // acceleration = force / Mass
   float MaxSpeed = 0;       // limit on the velocity and on seek and flee's desired velocity

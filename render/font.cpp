@@ -47,6 +47,9 @@ void PrepareGlyphs(TFont& font) {
         glyph->SetPendingPixels(pixels.data() + static_cast<size_t>(j) * size * size * 4, GL_RGBA,
                                 GL_UNSIGNED_BYTE);
       glyph->Refresh();  // uploads now, while the pictures exist
+      // The player's own glyphs, the same for every font and kept by the
+      // default font for the whole process: not the project's content.
+      ReleaseContent(glyph->ContentBytes);
     }
   }
   gl.PopAttrib();

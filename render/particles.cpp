@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/application.h"
+#include "core/content.h"
 #include "expr/machine.h"
 #include "math/random.h"
 #include "math/scalar.h"
@@ -23,6 +24,8 @@ constexpr GLfloat White[3] = {1, 1, 1};
 bool IsPlaced(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
 
 }  // namespace
+
+TRenderParticles::~TRenderParticles() { ReleaseContent(ContentBytes); }
 
 void TRenderParticles::DeclareProperties(TJPropertyList& list) {
   TRenderCommand::DeclareProperties(list);
@@ -117,14 +120,18 @@ int32_t TRenderParticles::DueEmissions(float dt) {
 // Capacity for `extra` more particles. The first growth takes what the
 // system holds in steady state (EmissionRate × Lifetime, with a margin for
 // frame lengths), so a system usually allocates once; beyond that the
-// capacity doubles, never past MaxParticles.
+// capacity doubles, never past MaxParticles. The capacity counts against
+// the content budget, which so bounds the particles of all systems together.
 void TRenderParticles::MakeRoom(int32_t extra) {
   const size_t needed = Particles.size() + static_cast<size_t>(extra);
   if (needed <= Particles.capacity()) return;
   size_t capacity = std::max(needed, 2 * Particles.capacity());
   const float steady = EmissionRate * Lifetime * 1.25f + 16;  // not a number: not larger
   if (steady > float(capacity)) capacity = steady < MaxParticles ? static_cast<size_t>(steady) : MaxParticles;
-  Particles.reserve(std::min<size_t>(capacity, MaxParticles));
+  capacity = std::min<size_t>(capacity, MaxParticles);
+  const int64_t bytes = static_cast<int64_t>(capacity * sizeof(TParticle));
+  ChargeContent(this, bytes - ContentBytes, ContentBytes);
+  Particles.reserve(capacity);
 }
 
 // The random draws come in a fixed order (position angle, position radius,

@@ -30,6 +30,7 @@ struct TParticle {
 // application's DeltaTime; Execute draws it with the current material.
 class TRenderParticles : public TRenderCommand {
  public:
+  static constexpr bool NeedsRunningGame = true;  // moves on the game's clock
   // ---- Properties, in stream order after RefId --------------------------
   float EmissionRate = 0;     // particles per second
   float Angle = 0;            // base direction of motion, radians
@@ -53,9 +54,11 @@ class TRenderParticles : public TRenderCommand {
   // Live particles in emission order, except that a dead one's slot is
   // taken by the last. Grown as needed, never past MaxParticles, never shrunk.
   std::vector<TParticle> Particles;
+  int64_t ContentBytes = 0;  // Particles' capacity in bytes, counted against the content budget
   float Accumulator = 0;  // emission time not yet turned into particles
   float RunningTime = 0;  // seconds advanced since creation
 
+  ~TRenderParticles() override;
   void DeclareProperties(TJPropertyList& list) override;
   void Update() override;
   void Execute() override;

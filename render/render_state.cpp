@@ -115,10 +115,18 @@ void ApplyLayer(const TMaterialTexture& layer) {
 }
 
 // The texture units a material change sets: as many as the larger layer
-// count of the two materials.
+// count of the two materials, within the driver's units.
 int32_t TextureUnitCount(const TMaterial* previous, const TMaterial* material) {
   const int32_t own = material->Textures->Count;
-  return previous && previous->Textures->Count > own ? previous->Textures->Count : own;
+  const int32_t count = previous && previous->Textures->Count > own ? previous->Textures->Count : own;
+  return RenderState.TextureUnits > 0 && count > RenderState.TextureUnits ? RenderState.TextureUnits : count;
+}
+
+// Asked once: the units cannot change while the context lives.
+int32_t AskTextureUnits() {
+  GLint units = 1;
+  if (gl.MultiTextureSupported) gl.GetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+  return units > 0 ? units : 1;
 }
 
 // Units 0 to units - 1; units the material has no layer for get the default
@@ -198,6 +206,7 @@ void InitRenderState() {
   gl.Materiali(GL_FRONT, GL_SHININESS, 5);
   gl.Enable(GL_NORMALIZE);
   LoadGLExtensions();
+  RenderState.TextureUnits = AskTextureUnits();
   ResetRenderState();
 }
 

@@ -25,6 +25,10 @@ struct TRenderState {
   TRenderTarget* ActiveRenderTarget = nullptr;
   // GL_MAX_TEXTURE_SIZE, asked when a render target is first sized; 0 before.
   int32_t MaxTextureSize = 0;
+  // The driver's fixed-function texture units (GL_MAX_TEXTURE_UNITS), asked
+  // by InitRenderState; 0 before, which sets no bound. A material's layers
+  // beyond them are not applied: drivers fail on them, some by crashing.
+  int32_t TextureUnits = 0;
 };
 extern TRenderState RenderState;
 

@@ -1,6 +1,7 @@
 #include "render/render_target.h"
 
 #include "app/application.h"
+#include "core/content.h"
 #include "platform/platform.h"
 #include "render/render_state.h"
 
@@ -8,14 +9,15 @@ namespace vanu {
 
 namespace {
 
-// The largest texture side the driver makes, asked once.
+// The largest side a target is made with: MaxRenderTargetSize, or the
+// driver's largest texture when smaller (asked once).
 int32_t MaxTextureSize() {
   if (RenderState.MaxTextureSize <= 0) {
     GLint size = 0;
     gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
     RenderState.MaxTextureSize = size > 0 ? size : 1;
   }
-  return RenderState.MaxTextureSize;
+  return RenderState.MaxTextureSize < MaxRenderTargetSize ? RenderState.MaxTextureSize : MaxRenderTargetSize;
 }
 
 // Back to the window, the texture's mipmaps follow what was drawn; the unit
@@ -78,6 +80,7 @@ void TRenderTarget::Activate() {
 // Leaves the frame buffer bound: the target is being selected.
 void TRenderTarget::CreateObjects(int32_t w, int32_t h) {
   Release();
+  ChargeContent(this, int64_t{8} * w * h, ContentBytes);
   Width = w;
   Height = h;
   gl.GenTextures(1, &Texture);
@@ -100,6 +103,7 @@ void TRenderTarget::CreateObjects(int32_t w, int32_t h) {
 // The table may be gone already when the project is destroyed after
 // OpenGL was unloaded; the names then die with the context.
 void TRenderTarget::Release() {
+  ReleaseContent(ContentBytes);
   if (Texture != 0 && gl.FrameBuffersSupported) {
     gl.DeleteTextures(1, &Texture);
     gl.DeleteFramebuffersEXT(1, &FrameBuffer);

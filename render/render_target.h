@@ -12,6 +12,12 @@
 
 namespace vanu {
 
+// A render target is at most this many pixels wide and high (or the
+// driver's largest texture, when that is smaller): 128 MiB of colour and
+// depth at the largest, so a few targets of any size a project names fit the
+// content budget.
+inline constexpr int32_t MaxRenderTargetSize = 4096;
+
 class TRenderTarget : public TJComponent {
  public:
   uint8_t WidthShift = 0;   // with FixedWidth 0: the viewport width >> this
@@ -28,6 +34,8 @@ class TRenderTarget : public TJComponent {
   GLuint FrameBuffer = 0;
   int32_t Width = 0;
   int32_t Height = 0;
+  // 8 bytes a pixel (colour and depth), counted against the content budget.
+  int64_t ContentBytes = 0;
 
   ~TRenderTarget() override;
   void DeclareProperties(TJPropertyList& list) override;

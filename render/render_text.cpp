@@ -127,7 +127,7 @@ void TRenderText::Execute() {
     gl.PushMatrix();
   } else {
     BeginScreenSpace();
-    aspect = TheApplication->ActualViewportRatio;
+    aspect = TheApplication ? TheApplication->ActualViewportRatio : 1;
   }
   gl.PushAttrib(GL_TEXTURE_BIT);
   gl.Enable(GL_TEXTURE_2D);

@@ -43,6 +43,18 @@ std::string InfoLog(GLuint name, bool program) {
   return log;
 }
 
+// One of the characters operators are written with; a run of them counts
+// as one operator.
+bool IsOperatorChar(char c) { return c != 0 && std::strchr("+-*/%<>=!&|^?:~", c) != nullptr; }
+
+// Past the comment starting at `p` ("//" or "/*"), or p itself when none does.
+const char* SkipComment(const char* p) {
+  if (p[0] != '/' || (p[1] != '/' && p[1] != '*')) return p;
+  const char* end = p[1] == '/' ? std::strchr(p, '\n') : std::strstr(p + 2, "*/");
+  if (!end) return p + std::strlen(p);
+  return p[1] == '/' ? end : end + 2;
+}
+
 bool Compiled(GLuint shader) {
   GLint status = GL_TRUE;
   gl.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
@@ -50,6 +62,35 @@ bool Compiled(GLuint shader) {
 }
 
 }  // namespace
+
+std::string ShaderTextBeyondBounds(const char* source) {
+  const size_t size = std::strlen(source);
+  if (size > MaxShaderTextBytes)
+    return "the text is " + std::to_string(size) + " bytes; the player compiles at most " +
+           std::to_string(MaxShaderTextBytes) + " (1 MiB)";
+  int32_t brackets = 0, operators = 0;
+  for (const char* p = source; *p;) {
+    const char* next = SkipComment(p);
+    if (next != p) {
+      p = next;
+      continue;
+    }
+    const char c = *p++;
+    if (IsOperatorChar(c)) {
+      while (IsOperatorChar(*p) && SkipComment(p) == p) ++p;
+      if (++operators > MaxShaderOperators)
+        return "one statement holds more than " + std::to_string(MaxShaderOperators) +
+               " operators; the player compiles no longer chains (split it into several statements)";
+    } else if (c == '(' || c == '[' || c == '{') {
+      if (++brackets > MaxShaderBrackets)
+        return "brackets nest more than " + std::to_string(MaxShaderBrackets) + " deep; the player compiles no deeper";
+    } else if (c == ')' || c == ']' || c == '}') {
+      --brackets;
+    }
+    if (c == ';' || c == '{' || c == '}') operators = 0;
+  }
+  return {};
+}
 
 // ---- TShaderVariable --------------------------------------------------
 
@@ -105,6 +146,7 @@ void TShader::SetUniforms(bool relinked) {
 void TShader::Link() {
   Release();
   Program = gl.CreateProgram();
+  TextRefused = false;
   VertexShader = CompileAndAttach(VertexSource, GL_VERTEX_SHADER);
   FragmentShader = CompileAndAttach(FragmentSource, GL_FRAGMENT_SHADER);
   gl.LinkProgram(Program);
@@ -116,6 +158,13 @@ void TShader::Link() {
 
 GLuint TShader::CompileAndAttach(const char* source, GLenum type) {
   if (!source || !*source) return 0;
+  const std::string beyond = ShaderTextBeyondBounds(source);
+  if (!beyond.empty()) {
+    PrintLog(this, type == GL_VERTEX_SHADER ? "the vertex shader does not compile" : "the fragment shader does not compile",
+             beyond);
+    TextRefused = true;
+    return 0;
+  }
   const GLuint shader = gl.CreateShader(type);
   gl.ShaderSource(shader, 1, &source, nullptr);
   gl.CompileShader(shader);
@@ -128,7 +177,7 @@ GLuint TShader::CompileAndAttach(const char* source, GLenum type) {
 void TShader::ReportFailures() {
   // A driver without the queries draws as it can, unreported.
   if (!gl.GetShaderiv || !gl.GetProgramiv || !gl.GetShaderInfoLog || !gl.GetProgramInfoLog) return;
-  bool shaderFailed = false;
+  bool shaderFailed = TextRefused;
   if (VertexShader && !Compiled(VertexShader)) {
     PrintLog(this, "the vertex shader does not compile", InfoLog(VertexShader, false));
     shaderFailed = true;
@@ -145,12 +194,13 @@ void TShader::ReportFailures() {
 }
 
 // Unit i samples through "tex" + ('1' + i), for as many units as the
-// material current at link time has layers.
+// material current at link time has layers (within the driver's units).
 void TShader::BindSamplers() {
   const TMaterial* material = RenderState.CurrentMaterial;
   if (!material) return;
+  const int32_t units = RenderState.TextureUnits;
   char name[] = "tex1";
-  for (int32_t i = 0; i < material->Textures->Count; ++i) {
+  for (int32_t i = 0; i < material->Textures->Count && (units <= 0 || i < units); ++i) {
     name[3] = static_cast<char>('1' + i);
     const GLint location = gl.GetUniformLocation(Program, name);
     if (location != -1) gl.Uniform1i(location, i);

@@ -9,11 +9,27 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/component.h"
 #include "platform/gl.h"
 
 namespace vanu {
+
+// Shader text handed to the driver's compiler stays within these bounds.
+// Drivers' compilers recurse once per level of an expression, so a long
+// chain of operators or deep brackets overflows their stack and ends the
+// process; and a long text holds the game while it compiles. A shader
+// beyond them is reported as not compiling (the reason in place of the
+// driver's log) and left out of the program. Measured on Mesa's llvmpipe:
+// one sum of 10,000 terms compiles, of 30,000 crashes.
+inline constexpr size_t MaxShaderTextBytes = size_t{1} << 20;
+inline constexpr int32_t MaxShaderBrackets = 256;      // ( [ { open at once
+inline constexpr int32_t MaxShaderOperators = 4096;    // in one statement
+
+// Why `source` goes beyond those bounds, or empty when it stays within them.
+// Comments count towards the size only.
+std::string ShaderTextBeyondBounds(const char* source);
 
 // One float uniform of a shader: the value read through ValueRef when it
 // names a float or integer element (an integer converted), else Value.
@@ -44,6 +60,8 @@ class TShader : public TJComponent {
   GLuint FragmentShader = 0;
   // The application's Time when the uniforms were last set; 0 for never.
   float LastUniformTime = 0;
+  // The last link left a shader out for its text (ShaderTextBeyondBounds).
+  bool TextRefused = false;
 
   ~TShader() override;
   void DeclareProperties(TJPropertyList& list) override;

@@ -5,6 +5,7 @@
 
 #include "bitmaps/bitmap.h"
 #include "core/input_stream.h"
+#include "core/registry.h"
 #include "expr/compile.h"
 #include "platform/gl.h"
 #include "platform/platform.h"
@@ -70,10 +71,26 @@ void CollectBitmaps(TJComponent* c, const TLoadedProject& project, std::vector<T
   }
 }
 
-// Produces the bitmap and writes it top row first, as PNG expects.
-bool WriteBitmapPng(TJBitmap* bitmap, const std::string& path) {
+// The driver tells of memory it could not find only through its error
+// flags, and a picture made without that memory is not the bitmap's. Reads
+// every flag set (a bounded number: a lost context may keep answering).
+bool DriverRanOutOfMemory() {
+  bool out = false;
+  GLenum error = gl.GetError();
+  for (int i = 0; i < 64 && error != GL_NO_ERROR; ++i, error = gl.GetError()) out = out || error == GL_OUT_OF_MEMORY;
+  return out;
+}
+
+// Produces the bitmap and writes it top row first, as PNG expects; false
+// with the reason in `error` when it cannot.
+bool WriteBitmapPng(TJBitmap* bitmap, const std::string& path, std::string& error) {
+  DriverRanOutOfMemory();  // flags from before are not this bitmap's
   bitmap->Update();
   const std::vector<float> pixels = bitmap->ReadPixelsRGBA();
+  if (DriverRanOutOfMemory()) {
+    error = "the driver ran out of memory making the bitmap; " + path + " is not written";
+    return false;
+  }
   const int32_t w = bitmap->PixelWidth(), h = bitmap->PixelHeight();
   std::vector<uint8_t> rgba(pixels.size());
   for (int32_t y = 0; y < h; ++y)
@@ -81,7 +98,8 @@ bool WriteBitmapPng(TJBitmap* bitmap, const std::string& path) {
       const float v = pixels[static_cast<size_t>(y) * w * 4 + i];
       rgba[static_cast<size_t>(h - 1 - y) * w * 4 + i] = static_cast<uint8_t>(v * 255.0f + 0.5f);
     }
-  return WritePng(path.c_str(), w, h, rgba.data());
+  if (!WritePng(path.c_str(), w, h, rgba.data())) error = "cannot write " + path;
+  return error.empty();
 }
 
 // The named bitmaps to write and their files.
@@ -127,6 +145,9 @@ int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostrea
     return 1;
   }
   CheckAllCode(project.Root);
+  // No game runs here: producers that act on one (a SpawnModel, a Timer)
+  // are passed by, and the picture is what the rest of the list makes.
+  LeaveOutGameClasses();
   LoadOpenGL(OpenGLLibraryName);
   EnableHeadless();
   PlatformInit();
@@ -135,10 +156,11 @@ int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostrea
   LoadGLExtensions();
   int status = 0;
   for (const auto& [bitmap, path] : chosen) {
-    if (WriteBitmapPng(bitmap, path)) {
+    if (WriteBitmapPng(bitmap, path, error)) {
       out << "wrote " << path << " (" << bitmap->PixelWidth() << " x " << bitmap->PixelHeight() << ")\n";
     } else {
-      err << "vanu-tool: cannot write " << path << "\n";
+      err << "vanu-tool: " << error << "\n";
+      error.clear();
       status = 1;
     }
   }

@@ -20,7 +20,9 @@ struct TBitmapPreview {
 // project's bitmaps from 1 in file order. Returns the exit status: 0 done,
 // 1 with a message on `err` when the input cannot be read or built, the
 // name is unknown or a file cannot be written. Code that fails the
-// load-time check ends the process with FatalError, as the player would.
+// load-time check, or content beyond the content budget, ends the process
+// with FatalError, as the player would. Components that need a running game
+// are left out of the producer lists (LeaveOutGameClasses).
 int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostream& err);
 
 }  // namespace vanu

@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "commands/event_commands.h"
+#include "core/content.h"
 #include "core/registry.h"
 #include "models/collision.h"
 #include "models/collision_shape.h"
@@ -30,6 +31,27 @@ void WarnContentAnimator(const TJApplication* app, const TWrittenComponent& w, T
   warnings.push_back({w.Line, std::string(w.Component->Info->Name) +
                                   " in the application's Content never runs: Content is updated once, at "
                                   "start-up; put it in an OnUpdate list (of the application, a state or a model)"});
+}
+
+// The content whose Producers hold c, at any depth; null when none does.
+const TContent* ProducersHolding(const TJComponent* c) {
+  for (const TJComponentList* list = c->OwnerList; list && list->OwnerComponent; list = c->OwnerList) {
+    c = list->OwnerComponent;
+    if (const auto* content = dynamic_cast<const TContent*>(c); content && content->Producers == list) return content;
+  }
+  return nullptr;
+}
+
+// Producers make content whenever it is first drawn or refreshed, and
+// vanu-tool bitmap makes it with no game at all, where such a component is
+// left out.
+void WarnGameInProducers(const TWrittenComponent& w, TWarnings& warnings) {
+  if (!w.Component->Info->NeedsGame) return;
+  const TContent* content = ProducersHolding(w.Component);
+  if (!content) return;
+  warnings.push_back({w.Line, std::string(w.Component->Info->Name) + " in " + content->Info->Name +
+                                  ".Producers acts on the running game while content is made: vanu-tool bitmap "
+                                  "leaves it out; put it in an OnUpdate or event list"});
 }
 
 // A key's character as project text writes it: " ", "<", "\r", "\e".
@@ -111,6 +133,7 @@ std::vector<TBuildWarning> FindBuildWarnings(const std::vector<TWrittenComponent
     if (const auto* model = dynamic_cast<const TModel*>(w.Component)) styles[model->Category].set(model->CollisionShape);
   for (const TWrittenComponent& w : written) {
     WarnContentAnimator(app, w, warnings);
+    WarnGameInProducers(w, warnings);
     WarnKeyWord(w, warnings);
     WarnCollision(styles, w, warnings);
   }

@@ -1,7 +1,8 @@
 // Warnings for project text that builds and loads but cannot work the way it
 // reads: animators where nothing advances them,
 // collision checks between shapes that have no test, key names spelled
-// into KeyPress.Keys. They never fail a build.
+// into KeyPress.Keys, components that act on the running game in a content's
+// Producers. They never fail a build.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/command.h"
 #include "core/content.h"
 #include "core/registry.h"
 #include "core/state_base.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr int TestContentId = FirstTestClassId + 7;
 constexpr int TestProducerId = FirstTestClassId + 8;
 constexpr int TestStateId = FirstTestClassId + 9;
+constexpr int GameCommandId = FirstTestClassId + 11;
 
 class TTestContent : public TContent {
  public:
@@ -57,6 +59,15 @@ class TTestProducer : public TContentProducer {
 
 class TTestState : public TStateBase {};
 
+// A command that acts on a running game: counts its runs.
+class TGameCommand : public TCommand {
+ public:
+  static constexpr bool NeedsRunningGame = true;
+  static int Runs;
+  void Execute() override { ++Runs; }
+};
+int TGameCommand::Runs = 0;
+
 class Content : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,6 +75,7 @@ class Content : public ::testing::Test {
     RegisterComponentClass<TTestContent>(TestContentId, "TestContent");
     RegisterComponentClass<TTestProducer>(TestProducerId, "TestProducer");
     RegisterComponentClass<TTestState>(TestStateId, "TestState");
+    RegisterComponentClass<TGameCommand>(GameCommandId, "GameCommand");
   }
   TTestContent* MakeContent(int pushes) {
     auto* c = static_cast<TTestContent*>(CreateComponent(*GetInfoById(TestContentId), nullptr));
@@ -131,6 +143,47 @@ TEST_F(Content, NoRefreshNoWorkAndAnUnwoundRefreshLeavesNothingBehind) {
   EXPECT_EQ(TTestContent::Destroyed, 2);
   EXPECT_EQ(ContentState.CurrentContent, nullptr);
   EXPECT_EQ(ContentState.ContentStack, nullptr);
+  DestroyComponent(c);
+}
+
+// Where no game runs (for the rest of this process, once left out), a
+// producer list passes by what needs one and the content is made all the same.
+TEST_F(Content, ClassesThatNeedAGameAreLeftOutOnlyWhenSaid) {
+  TTestContent* c = MakeContent(1);
+  CreateComponent(*GetInfoById(GameCommandId), c->Producers);
+  EXPECT_TRUE(GetInfoById(GameCommandId)->NeedsGame);
+  EXPECT_FALSE(GetInfoById(TestProducerId)->NeedsGame);
+  TGameCommand::Runs = 0;
+  ProduceContent(c);
+  EXPECT_EQ(TGameCommand::Runs, 1);
+  LeaveOutGameClasses();
+  c->Data = 0;
+  ProduceContent(c);
+  EXPECT_EQ(TGameCommand::Runs, 1);
+  EXPECT_EQ(c->Data, 10);
+  DestroyComponent(c);
+}
+
+// Bytes count while held; past the limit the game ends naming the owner,
+// or for an object a producer made, the content being produced.
+TEST_F(Content, BytesCountAgainstTheBudgetUntilGivenBack) {
+  TTestContent* c = MakeContent(0);
+  const int64_t before = ContentBudget.BytesInUse;
+  int64_t held = 0;
+  ChargeContent(c, 1000, held);
+  ChargeContent(c, 24, held);
+  EXPECT_EQ(held, 1024);
+  EXPECT_EQ(ContentBudget.BytesInUse, before + 1024);
+  ReleaseContent(held);
+  EXPECT_EQ(held, 0);
+  EXPECT_EQ(ContentBudget.BytesInUse, before);
+  EXPECT_EXIT(ChargeContent(c, MaxContentBytes - before + 1, held), testing::ExitedWithCode(1),
+              "TestContent: content would hold more than 1 GiB in all \\(bitmaps, meshes, render targets and "
+              "particles together\\)");
+  TTestContent* owned = MakeContent(0);
+  AddComponent(c->Producers, owned);
+  EXPECT_EXIT(ChargeContent(owned, MaxContentBytes + 1, held), testing::ExitedWithCode(1),
+              "Producers\\[1\\] \\(TestContent\\): content would hold more");
   DestroyComponent(c);
 }
 

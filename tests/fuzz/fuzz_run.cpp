@@ -16,6 +16,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "core/content.h"
 #include "core/fatal.h"
 #include "core/reader.h"
 #include "expr/compile.h"
@@ -49,8 +50,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   SetMaxFrameSeconds(FrameLimitSeconds);
   // Filling a gigabyte of arrays takes seconds under the sanitizer, and the
   // watchdog cannot stop a frame that is not looping; 16 MiB finds the same
-  // faults.
+  // faults. So do 64 MiB of content.
   ArrayBudget.Limit = int64_t{1} << 22;
+  ContentBudget.Limit = int64_t{64} << 20;
   SetUrlOpener(&RefuseUrl);
   setenv("http_proxy", "http://127.0.0.1:9", 1);
   setenv("HTTPS_PROXY", "http://127.0.0.1:9", 1);
@@ -82,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   StopWatchdog();
   EndDetached(app);
-  // Every array went with the game, so its cells went back to the budget.
-  if (ArrayBudget.CellsInUse != 0) std::abort();
+  // Every array and all content went with the game, so their cells and
+  // bytes went back to the budgets.
+  if (ArrayBudget.CellsInUse != 0 || ContentBudget.BytesInUse != 0) std::abort();
   return 0;
 }

@@ -138,6 +138,8 @@ TEST_F(MeshTest, CountsOutOfRangeMakeAnEmptyMeshAndSaySoOnce) {
       {TClassId::MeshBox, 1 << 30, 1 << 30, false, "MeshBox with SegmentsX 1073741824, SegmentsY 1073741824"},
       {TClassId::MeshBox, 2047, 2047, false, "MeshBox with SegmentsX 2047, SegmentsY 2047"},
       {TClassId::MeshBox, -1, 0, false, "MeshBox with SegmentsX -1, SegmentsY 0"},
+      {TClassId::MeshBox, big, big, false, "MeshBox with SegmentsX 2147483647, SegmentsY 2147483647"},
+      {TClassId::MeshBox, big, big, true, "MeshBox with SegmentsX 2147483647, SegmentsY 2147483647"},
       {TClassId::MeshSphere, big, 10, false, "MeshSphere with AxisPoints 2147483647, Slices 10"},
       {TClassId::MeshSphere, 10, big, false, "MeshSphere with AxisPoints 10, Slices 2147483647"},
       {TClassId::MeshSphere, 10, 0, false, "MeshSphere with AxisPoints 10, Slices 0"},

@@ -160,6 +160,19 @@ TEST_F(RenderTest, WithoutMultiTextureOnlyUnitZeroIsTouched) {
   EXPECT_EQ(Recorder.CallsTo("glMatrixMode").size(), 2u);  // one layer's texture matrix
 }
 
+// Layers beyond the driver's units never reach it, also when a material
+// with fewer layers follows.
+TEST_F(RenderTest, LayersStopAtTheDriversTextureUnits) {
+  RenderState.TextureUnits = 3;
+  TMaterial* many = NewMaterial(41);
+  TMaterial* one = NewMaterial(1);
+  ApplyMaterial(nullptr, many);
+  EXPECT_EQ(Recorder.CallsTo("glActiveTexture").size(), 3u);
+  EXPECT_EQ(CallsOf([&] { ApplyMaterial(many, one); }).size(), CallsOf([&] { ApplyMaterial(one, many); }).size());
+  EXPECT_EQ(Recorder.CallsTo("glActiveTexture").size(), 3u);
+  RenderState.TextureUnits = 0;
+}
+
 TEST_F(RenderTest, UseMaterialAppliesOverTheCurrentOne) {
   ResetRenderState();
   auto* use = New<TUseMaterial>(TClassId::UseMaterial);

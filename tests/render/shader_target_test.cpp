@@ -256,6 +256,51 @@ TEST_F(GpuTest, TargetSizes) {
                 Count(resized, "glDeleteRenderbuffersEXT"),
             3u);
   EXPECT_EQ(Recorder.CallsTo("glTexImage2D")[0].Args[3], 512);
+  // However large the driver's textures, a target stays within 4096.
+  RenderState.MaxTextureSize = 16384;
+  TRenderTarget* huge = NewTarget(2147483647, 2147483647);
+  CallsOf([&] { Select(huge); });
+  EXPECT_EQ(Recorder.CallsTo("glTexImage2D")[0].Args[3], 4096);
+  EXPECT_EQ(Recorder.CallsTo("glTexImage2D")[0].Args[4], 4096);
+}
+
+// Text beyond what drivers' compilers take is refused with the reason;
+// operators count per statement, comments only towards the size.
+TEST(ShaderText, StaysWithinTheBoundsDriversTake) {
+  auto sum = [](int terms) {
+    std::string text = "x";
+    for (int i = 1; i < terms; ++i) text += " + x";
+    return text;
+  };
+  const std::string within = "void main() { float x = " + sum(4096) + "; x = " + sum(4096) + "; }";
+  EXPECT_EQ(ShaderTextBeyondBounds(within.c_str()), "");
+  const std::string chain = "void main() { float x = " + sum(4097) + "; }";
+  EXPECT_EQ(ShaderTextBeyondBounds(chain.c_str()),
+            "one statement holds more than 4096 operators; the player compiles no longer chains (split it into "
+            "several statements)");
+  const std::string commented = "// " + sum(5000) + "\n/* " + sum(5000) + " */ void main() {}";
+  EXPECT_EQ(ShaderTextBeyondBounds(commented.c_str()), "");
+  const std::string deep = "void main() { float x = " + std::string(255, '(') + "1.0" + std::string(255, ')') + "; }";
+  EXPECT_EQ(ShaderTextBeyondBounds(deep.c_str()), "");
+  const std::string deeper = "void main() { float x = " + std::string(256, '[') + "; }";
+  EXPECT_EQ(ShaderTextBeyondBounds(deeper.c_str()), "brackets nest more than 256 deep; the player compiles no deeper");
+  const std::string large = "void main() {}" + std::string(MaxShaderTextBytes, ' ');
+  EXPECT_EQ(ShaderTextBeyondBounds(large.c_str()),
+            "the text is 1048590 bytes; the player compiles at most 1048576 (1 MiB)");
+}
+
+// A shader refused for its text never reaches the compiler, and is named
+// once as one that does not compile.
+TEST_F(GpuTest, AShaderBeyondTheBoundsIsReportedAndNotCompiled) {
+  static const std::string deep = std::string(300, '(') + ")";
+  TShader* shader = NewShader(deep.c_str());
+  testing::internal::CaptureStderr();
+  const std::vector<TGLCall> calls = CallsOf([&] { ApplyMaterial(nullptr, ShadedMaterial(shader)); });
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Count(calls, "glCompileShader"), 0u);
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+  EXPECT_THAT(err, testing::HasSubstr("the fragment shader does not compile:\nbrackets nest more than 256 "
+                                      "deep; the player compiles no deeper\n"));
 }
 
 TEST_F(GpuTest, ReturningToTheWindowMakesMipmapsOnceAndKeepsTheUnitsTexture) {

@@ -77,6 +77,39 @@ TEST(BitmapPreview, WritesNamedAndAllBitmapsAsPng) {
   EXPECT_EQ(ReadPng(dir + "/all/bitmap_2.png").Height, 32u);
 }
 
+// No game runs in the tool: producers that act on one are left out, and the
+// picture is what the others make.
+TEST(BitmapPreview, ProducersThatNeedAGameAreLeftOut) {
+  const std::string dir = test::MakeTempDir("bitmap-preview-game");
+  std::ofstream(dir + "/game.yaml") << R"(
+Application:
+  Content:
+    - Model: {Name: M}
+    - Sound: {Name: S}
+    - AppState: {Name: St}
+    - Bitmap:
+        Name: Red
+        Producers:
+          - BitmapRect: {Color: [1, 0, 0, 1], Rect: [-1, -1, 1, 1]}
+          - SpawnModel: {Model: M}
+          - RemoveAllModels: {}
+          - PlaySound: {Sound: S}
+          - SetAppState: {State: St}
+          - DefineCollision: {}
+          - KeyPress: {Keys: A}
+          - Timer: {Interval: 0.1}
+          - RenderText: {Text: hi}
+          - Repeat: {Count: 2, OnPass: [Timer: {Interval: 0.1}]}
+)";
+  std::string output;
+  ASSERT_EQ(RunTool("bitmap " + dir + "/game.yaml Red -o " + dir + "/red.png", output), 0) << output;
+  const TPng red = ReadPng(dir + "/red.png");
+  ASSERT_EQ(red.Width, 64u);
+  EXPECT_EQ(red.Rgba[0], 255);
+  EXPECT_EQ(red.Rgba[1], 0);
+  EXPECT_EQ(red.Rgba[3], 255);
+}
+
 TEST(BitmapPreview, MistakesEndWithAMessage) {
   const std::string dir = test::MakeTempDir("bitmap-preview-errors");
   const std::string text = dir + "/game.yaml";

@@ -58,6 +58,15 @@ const TWarningCase WarningCases[] = {
     {"Application:\n  Content: [Model: {Category: 1}]\n  OnBegin:\n"
      "    - DefineCollision: {CategoryA: 1, CategoryB: 3}\n    - DefineCollision: {CategoryA: 1, CategoryB: 300}\n",
      {}},
+    // Producers make content with or without a game; a list that only names
+    // the content is no producer list.
+    {"Application:\n  Content:\n    - Sound: {Name: S}\n    - Bitmap:\n        Producers:\n"
+     "          - BitmapRect: {}\n          - Repeat: {Count: 2, OnPass: [PlaySound: {Sound: S}]}\n",
+     {"game.yaml:7: warning: PlaySound in Bitmap.Producers acts on the running game while content is made: "
+      "vanu-tool bitmap leaves it out; put it in an OnUpdate or event list"}},
+    {"Application:\n  Content:\n    - Model: {Name: M}\n    - Mesh: {Producers: [MeshBox: {}]}\n"
+     "  OnUpdate:\n    - RefreshContent: {Component: M}\n    - SpawnModel: {Model: M}\n",
+     {}},
     // Several warnings in text order; an alias repeats text, not its warning.
     {"Application:\n  OnUpdate:\n    - &k {KeyPress: {Keys: Up}}\n    - *k\n    - *k\n  Content:\n"
      "    - AnimatorSimple: {}\n",
