@@ -30,6 +30,10 @@ int32_t DropQueued(TModelList& list) {
   return dropped;
 }
 
+void NoteTouched(TModel* model) {
+  if (ModelContext.Touched) ModelContext.Touched->Add(model);
+}
+
 bool RemovalRunsEvents(const TModels& models) {
   return !models.Ending && !TheApplication->Terminate;
 }
@@ -38,6 +42,7 @@ bool RemovalRunsEvents(const TModels& models) {
 // `models` or already queued.
 bool BeginRemoval(TModels& models, TModel* model) {
   if (model->Collection != &models || model->RemovalRequested) return false;
+  NoteTouched(model);
   model->Active = 0;
   model->RemovalRequested = true;
   models.RemovalList.Add(model);
@@ -163,6 +168,7 @@ void UpdateModels(TModels& models) {
 
 void RunModelEvent(TModel* model, TJComponentList* list) {
   TModel* saved = ModelContext.CurrentModel;
+  NoteTouched(model);
   ModelContext.CurrentModel = model;
   ExecuteNested(list);
   ModelContext.CurrentModel = saved;
@@ -170,6 +176,7 @@ void RunModelEvent(TModel* model, TJComponentList* list) {
 
 void ModelCollided(TModel* model, TModel* other) {
   TheApplication->OtherCategory = other->Category;
+  NoteTouched(model);
   ModelContext.CurrentModel = model;
   ExecuteAll(model->OnCollision);
   if (model->CurrentState) ExecuteAll(model->CurrentState->OnCollision);
