@@ -139,18 +139,23 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
     const int material = oneMaterial ? 0 : i % MaterialCount;
     gl.Color4fv(&scene.Materials[material]->Color.r);
     if (!oneMaterial && i > 0) MaterialChange(material);
-    gl.EnableClientState(GL_VERTEX_ARRAY);
-    gl.VertexPointer(3, GL_FLOAT, 0, cube->Vertices);
-    gl.EnableClientState(GL_NORMAL_ARRAY);
-    gl.NormalPointer(GL_FLOAT, 0, cube->Normals);
-    gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.TexCoordPointer(2, GL_FLOAT, 0, cube->TextureCoords);
+    // Models of one material in a row share the mesh's client arrays.
+    if (!oneMaterial || i == 0) {
+      gl.EnableClientState(GL_VERTEX_ARRAY);
+      gl.VertexPointer(3, GL_FLOAT, 0, cube->Vertices);
+      gl.EnableClientState(GL_NORMAL_ARRAY);
+      gl.NormalPointer(GL_FLOAT, 0, cube->Normals);
+      gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+      gl.TexCoordPointer(2, GL_FLOAT, 0, cube->TextureCoords);
+    }
     gl.DrawElements(GL_TRIANGLES, cube->IndexCount, GL_UNSIGNED_INT, cube->Indices);
-    gl.DisableClientState(GL_VERTEX_ARRAY);
-    gl.DisableClientState(GL_NORMAL_ARRAY);
-    gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.DisableClientState(GL_COLOR_ARRAY);
     gl.PopMatrix();
+    if (!oneMaterial || i == ModelCount - 1) {
+      gl.DisableClientState(GL_VERTEX_ARRAY);
+      gl.DisableClientState(GL_NORMAL_ARRAY);
+      gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+      gl.DisableClientState(GL_COLOR_ARRAY);
+    }
   }
   gl.PushMatrix();
   gl.PopMatrix();
@@ -165,6 +170,9 @@ void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   TScene scene(oneMaterial);
   auto engine = [&] { RenderStep(*scene.App); };
   auto native = [&] { HandWrittenFrame(scene, oneMaterial); };
+  // The first frame produces the mesh; the calls compared are a steady frame's.
+  gl = bench::EmptyTable(false);
+  engine();
   const int64_t calls = SameCalls(engine, native);
   if (calls < 0) {
     gl = saved;
