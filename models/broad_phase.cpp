@@ -113,7 +113,8 @@ void Place(TBroadPhase& phase, int32_t slot, const TBroadBounds* known) {
     entry.CountedStyle = model->CollisionShape;
     ++phase.ActiveByStyle[entry.CountedStyle];
   }
-  if (place == bpGrid && model->Shape.Time != phase.Time) phase.Unrefreshed[model->CollisionShape].push_back(slot);
+  if (place == bpGrid && model->Shape.Time != phase.Time)
+    (slot < phase.RangeStart ? phase.Behind : phase.Unrefreshed)[model->CollisionShape].push_back(slot);
 }
 
 void AddEntry(TBroadPhase& phase, const TBroadBounds* known) {
@@ -154,20 +155,24 @@ void NextQuery(TBroadPhase& phase) {
   }
 }
 
-// Refreshes the out-of-date cached shapes of the given style's slots that
-// `due` selects, forgetting slots that are up to date or of another style.
+// Refreshes the out-of-date cached shapes of the slots that `due` selects,
+// forgetting slots that are up to date or of another style. With `behind`,
+// moves slots before RangeStart there.
 template <class TDue>
-void RefreshStyle(TBroadPhase& phase, uint8_t style, TDue due) {
-  std::vector<int32_t>& slots = phase.Unrefreshed[style];
+void RefreshStyle(TBroadPhase& phase, std::vector<int32_t>& slots, uint8_t style, std::vector<int32_t>* behind,
+                  TDue due) {
   for (size_t i = 0; i < slots.size();) {
     const int32_t slot = slots[i];
     TModel* model = phase.Entries[slot].Model;
     const bool current = model->CollisionShape != style || model->Shape.Time == phase.Time;
-    if (!current && !due(slot, model)) {
+    if (!current && behind && slot < phase.RangeStart) {
+      behind->push_back(slot);
+    } else if (!current && !due(slot, model)) {
       ++i;
       continue;
+    } else if (!current) {
+      UpdateCollisionShape(model);
     }
-    if (!current) UpdateCollisionShape(model);
     slots[i] = slots.back();
     slots.pop_back();
   }
@@ -186,6 +191,7 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   phase.Nodes.clear();
   phase.Everywhere.clear();
   for (std::vector<int32_t>& slots : phase.Unrefreshed) slots.clear();
+  for (std::vector<int32_t>& slots : phase.Behind) slots.clear();
   std::fill(std::begin(phase.ActiveByStyle), std::end(phase.ActiveByStyle), 0);
   phase.Touched.Clear();
   ChooseCellSize(phase);
@@ -228,15 +234,19 @@ void RefreshUntested(TBroadPhase& phase, TModel* a, int32_t first) {
   for (uint8_t style = 0; style < CollisionStyleCount; ++style) {
     if (!StylesHaveTest(a->CollisionShape, style)) continue;
     anyTest = anyTest || phase.ActiveByStyle[style] > 0;
-    RefreshStyle(phase, style, [first](int32_t slot, const TModel* m) { return slot >= first && m->Active; });
+    RefreshStyle(phase, phase.Unrefreshed[style], style, &phase.Behind[style],
+                 [first](int32_t slot, const TModel* m) { return slot >= first && m->Active; });
   }
   if (anyTest) UpdateCollisionShape(a);
 }
 
 void RefreshUntestedBefore(TBroadPhase& phase, TModel* a, int32_t end) {
-  for (uint8_t style = 0; style < CollisionStyleCount; ++style)
-    if (StylesHaveTest(a->CollisionShape, style))
-      RefreshStyle(phase, style, [end](int32_t slot, const TModel*) { return slot < end; });
+  auto due = [end](int32_t slot, const TModel*) { return slot < end; };
+  for (uint8_t style = 0; style < CollisionStyleCount; ++style) {
+    if (!StylesHaveTest(a->CollisionShape, style)) continue;
+    RefreshStyle(phase, phase.Unrefreshed[style], style, nullptr, due);
+    RefreshStyle(phase, phase.Behind[style], style, nullptr, due);
+  }
 }
 
 void ReplaceTouched(TBroadPhase& phase) {

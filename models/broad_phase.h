@@ -64,8 +64,11 @@ struct TBroadPhase {
   std::vector<int32_t> Buckets;
   std::vector<TGridNode> Nodes;
   std::vector<TGridNode> Everywhere;  // tested by every model
-  // Slots whose cached shape was out of date when placed, by style.
+  // Slots whose cached shape was out of date when placed, by style: from
+  // RangeStart on, and before it (only the stop response's re-test still
+  // reaches those).
   std::vector<int32_t> Unrefreshed[CollisionStyleCount];
+  std::vector<int32_t> Behind[CollisionStyleCount];
   // Active counted candidates from RangeStart on, by style.
   int32_t ActiveByStyle[CollisionStyleCount] = {};
   std::vector<int32_t> Candidates;  // the result of a query, ascending
