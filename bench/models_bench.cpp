@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <memory>
 #include <random>
 #include <utility>
@@ -16,6 +15,7 @@
 
 #include "app/app_init.h"
 #include "app/application.h"
+#include "bench/gl_bench_support.h"
 #include "core/core_init.h"
 #include "core/registry.h"
 #include "expr/expr_init.h"
@@ -139,15 +139,6 @@ BENCHMARK(BM_UpdateModelsAndCheckCollisions)->Unit(benchmark::kMicrosecond);
 
 // ---- Collisions at scale --------------------------------------------------
 
-// Thread CPU time: on a shared machine wall time measures the neighbours.
-double ThreadCpuNow() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
-double CpuSecondsSince(double start) { return ThreadCpuNow() - start; }
-
 constexpr float CircleRadius = 0.5f;
 // Each model has this much room, so the density is the same at every count.
 constexpr float AreaPerModel = 4;
@@ -237,9 +228,9 @@ double NativeGridFrames(const std::vector<TNativeCircle>& circles, int count, in
   int64_t hits = 0;
   for (int64_t frame = 0; frame < frames; ++frame) {
     grid.Move();
-    const double start = ThreadCpuNow();
+    const double start = bench::ThreadSeconds();
     hits += grid.Collide();
-    seconds += CpuSecondsSince(start);
+    seconds += bench::ThreadSeconds() - start;
   }
   benchmark::DoNotOptimize(hits);
   return seconds;
@@ -250,12 +241,12 @@ double NativeGridFrames(const std::vector<TNativeCircle>& circles, int count, in
 double EngineFrames(TBenchApplication& bench, int64_t count, double* whole = nullptr) {
   double checks = 0;
   for (int64_t frame = 0; frame < count; ++frame) {
-    const double start = ThreadCpuNow();
+    const double start = bench::ThreadSeconds();
     bench.NextFrame();
     UpdateModels(*ModelContext.Models);
-    const double checkStart = ThreadCpuNow();
+    const double checkStart = bench::ThreadSeconds();
     CheckCollisions(*ModelContext.CollisionChecks);
-    const double end = ThreadCpuNow();
+    const double end = bench::ThreadSeconds();
     checks += end - checkStart;
     if (whole) *whole += end - start;
   }

@@ -15,6 +15,7 @@
 #include "core/registry.h"
 #include "expr/expr_init.h"
 #include "models/live_models.h"
+#include "models/models.h"
 #include "models/mesh_producers.h"
 #include "models/meshes_init.h"
 #include "models/model_commands.h"
@@ -49,7 +50,8 @@ struct TScene {
 
   // Materials 1..3 each differ from the one before in colour and one or two
   // states; material 0 from material 3 likewise.
-  explicit TScene(bool oneMaterial) {
+  // `drawing` false: the models' render lists are empty.
+  explicit TScene(bool oneMaterial, int count = ModelCount, bool drawing = true) {
     InitCore();
     InitExpressions();
     InitMeshes();
@@ -69,12 +71,14 @@ struct TScene {
     Materials[2]->Blend = AlphaBlend;
     Materials[3]->TwoSided = 255;
     auto* spawn = New<TSpawnModel>(TClassId::SpawnModel, App->OnBegin);
-    for (int i = 0; i < ModelCount; ++i) {
+    for (int i = 0; i < count; ++i) {
       auto* model = New<TModel>(TClassId::Model, App->Content);
       model->Position = {float(i % 40), float(i / 40), 0};
       model->Rotation = {0, 0.125f, 0};
-      New<TUseMaterial>(TClassId::UseMaterial, model->OnRender)->Material = Materials[oneMaterial ? 0 : i % 4];
-      New<TRenderMesh>(TClassId::RenderMesh, model->OnRender)->Mesh = Cube;
+      if (drawing) {
+        New<TUseMaterial>(TClassId::UseMaterial, model->OnRender)->Material = Materials[oneMaterial ? 0 : i % 4];
+        New<TRenderMesh>(TClassId::RenderMesh, model->OnRender)->Mesh = Cube;
+      }
       spawn->Model = model;
       spawn->Execute();
     }
@@ -190,6 +194,19 @@ void BM_RenderStepFourMaterials(benchmark::State& state) { RunRenderBench(state,
 void BM_RenderStepOneMaterial(benchmark::State& state) { RunRenderBench(state, true); }
 BENCHMARK(BM_RenderStepFourMaterials)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderStepOneMaterial)->Unit(benchmark::kMicrosecond);
+
+// 2000 live models whose render lists are empty: the render step, with
+// nothing to draw, against the models' update step ("render_vs_update").
+void BM_RenderStepNothingToDraw(benchmark::State& state) {
+  const TGLTable saved = gl;
+  TScene scene(true, 2000, false);
+  gl = bench::EmptyTable(false);
+  const auto [render, update] =
+      TimeBoth(state, [&] { RenderStep(*scene.App); }, [&] { UpdateModels(*ModelContext.Models); });
+  gl = saved;
+  state.counters["render_vs_update"] = render / update;
+}
+BENCHMARK(BM_RenderStepNothingToDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vanu
