@@ -79,6 +79,7 @@ class TModel : public TJComponent {
   TModels* Collection = nullptr;
   int32_t LiveCategory = -1;
   bool RemovalRequested = false;
+  bool CountedDrawing = false;            // counted in the collection's DrawingCount
 
   // Takes the model out of every list of its collection and out of its
   // family, so that no list keeps a destroyed model.

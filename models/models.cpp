@@ -34,6 +34,12 @@ void NoteTouched(TModel* model) {
   if (ModelContext.Touched) ModelContext.Touched->Add(model);
 }
 
+void UncountDrawing(TModels& models, TModel* model) {
+  if (!model->CountedDrawing) return;
+  model->CountedDrawing = false;
+  --models.DrawingCount;
+}
+
 bool RemovalRunsEvents(const TModels& models) {
   return !models.Ending && !TheApplication->Terminate;
 }
@@ -82,6 +88,13 @@ void AddModel(TModels& models, TModel* model) {
   ++models.LiveCount;
   model->Collection = &models;
   model->LiveCategory = model->Category;
+  NoteDrawing(models, model);
+}
+
+void NoteDrawing(TModels& models, TModel* model) {
+  if (model->CountedDrawing || (model->OnRender->Count == 0 && !model->CurrentState)) return;
+  model->CountedDrawing = true;
+  ++models.DrawingCount;
 }
 
 // Depth first, each model before its children, children last spawned first.
@@ -144,6 +157,7 @@ void FlushRemovals(TModels& models) {
     model->RemovalRequested = false;
     model->LiveCategory = -1;
     model->Collection = nullptr;
+    UncountDrawing(models, model);
     if (model->SpawnedByReference) queue.Put(i, nullptr);  // its project list owns it
   }
   queue.Clear();
@@ -192,6 +206,7 @@ void DetachModel(TModel* model) {
   if (ModelContext.CurrentModel == model) ModelContext.CurrentModel = nullptr;
   if (TModels* models = model->Collection) {
     if (TakeOut(*models->CategoryLists.Items[model->LiveCategory], model)) --models->LiveCount;
+    UncountDrawing(*models, model);
     if (model->RemovalRequested) CancelRemoval(*models, model);
     model->Collection = nullptr;
     model->LiveCategory = -1;

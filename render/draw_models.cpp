@@ -80,12 +80,6 @@ void DrawAsCurrent(TModelDrawing& drawing, TModel* model) {
   RenderModel(model);
 }
 
-bool AnyLiveModel(const TModels& models) {
-  for (int32_t c = 0; c < models.CategoryLists.Count; ++c)
-    if (models.CategoryLists.Items[c]->Count > 0) return true;
-  return false;
-}
-
 void DrawLiveModels(TModels& models, TModelList& depthSorted) {
   TMatrix4x4F projection;
   gl.GetFloatv(GL_PROJECTION_MATRIX, projection.m);
@@ -140,9 +134,9 @@ void SortByViewDepth(TModelList& list) {
 
 void DrawModels(TModels& models, TModelList& depthSorted) {
   depthSorted.Clear();
-  // Without models there is nothing to read the projection for, and a
-  // read-back may make the driver wait.
-  if (AnyLiveModel(models)) DrawLiveModels(models, depthSorted);
+  // Without models that may draw there is nothing to walk or to read the
+  // projection for (a read-back may make the driver wait).
+  if (models.DrawingCount > 0) DrawLiveModels(models, depthSorted);
   ModelContext.CurrentModel = nullptr;
 }
 

@@ -125,6 +125,27 @@ TEST_F(DrawModelsTest, RowsOfOneMeshAndMaterialShareTheClientArraysOnly) {
   RenderState.CurrentMaterial = nullptr;  // the materials go with the application
 }
 
+// Models with nothing to draw leave drawing nothing to walk, until one is
+// given a state (whose OnRender draws too) or leaves.
+TEST_F(DrawModelsTest, ModelsDrawingNothingAreNotWalked) {
+  TModel* plain = Spawn(AddTemplate());
+  plain->DrawOrder = 1;
+  TGLRecorder recorder;
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  EXPECT_TRUE(recorder.Calls.empty());
+  auto* state = MakeAs<TModelState>(35, App->Content);
+  AddRecord(state->OnRender, 7);
+  auto* enter = MakeAs<TSetModelState>(36, App->OnBegin);
+  enter->State = state;
+  ModelContext.CurrentModel = plain;
+  enter->Execute();
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  EXPECT_THAT(RecordedTags(), ElementsAre(7));
+  RemoveModel(*ModelContext.Models, plain);
+  FlushRemovals(*ModelContext.Models);
+  EXPECT_EQ(ModelContext.Models->DrawingCount, 0);
+}
+
 TEST_F(DrawModelsTest, DepthSortedModelsComeLastFarthestFirst) {
   Drawn(50, 0, 1, 5);
   Drawn(1, 0, 0, 0);
