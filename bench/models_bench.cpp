@@ -5,13 +5,17 @@
 // engine's time per model.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "app/app_init.h"
 #include "app/application.h"
+#include "bench/gl_bench_support.h"
 #include "core/core_init.h"
 #include "core/registry.h"
 #include "expr/expr_init.h"
@@ -132,6 +136,153 @@ void BM_UpdateModelsAndCheckCollisions(benchmark::State& state) {
   ReportPerModel(state, ours, NativeUpdateAndCollide(natives, state.iterations()));
 }
 BENCHMARK(BM_UpdateModelsAndCheckCollisions)->Unit(benchmark::kMicrosecond);
+
+// ---- Collisions at scale --------------------------------------------------
+
+constexpr float CircleRadius = 0.5f;
+// Each model has this much room, so the density is the same at every count.
+constexpr float AreaPerModel = 4;
+
+struct TNativeCircle {
+  float X, Y, VX, VY;
+};
+
+float SceneSide(int count) { return std::sqrt(AreaPerModel * static_cast<float>(count)); }
+
+// `count` moving Circle2D models of radius 0.5 scattered at constant
+// density, half in each of two categories, and one check between them.
+std::vector<TNativeCircle> SpawnCircles(TBenchApplication& bench, int count) {
+  std::mt19937 random(2);
+  std::uniform_real_distribution<float> place(0, SceneSide(count)), speed(-1, 1);
+  std::vector<TNativeCircle> natives;
+  auto* spawn = static_cast<TSpawnModel*>(CreateComponent(*GetInfoById(17), bench.App->OnBegin));
+  for (uint8_t category = 0; category < 2; ++category) {
+    auto* model = static_cast<TModel*>(CreateComponent(*GetInfoById(14), bench.App->Content));
+    model->Category = category;
+    model->CollisionShape = 4;
+    model->CollisionSize = {CircleRadius, 0, 0, 0};
+    spawn->Model = model;
+    for (int i = 0; i < count / 2; ++i) {
+      spawn->Execute();
+      TModel* live = ModelContext.Models->CategoryLists.Items[category]->Last();
+      live->Position = {place(random), place(random), 0};
+      live->Velocity = {speed(random), speed(random), 0};
+      natives.push_back({live->Position.x, live->Position.y, live->Velocity.x, live->Velocity.y});
+    }
+  }
+  DefineCollision(*ModelContext.CollisionChecks, 0, 1, caReportOnly);
+  return natives;
+}
+
+// The same frames in plain C++: move every circle; sort the second half
+// into a grid of cells one diameter wide, and test each circle of the first
+// half against the circles of the 3 x 3 cells around it.
+class TNativeCircleGrid {
+ public:
+  TNativeCircleGrid(std::vector<TNativeCircle> circles, int count)
+      : Circles(std::move(circles)), Side(static_cast<int>(SceneSide(count)) + 1),
+        Starts(static_cast<size_t>(Side * Side + 1)), Sorted(Circles.size() / 2), CellOf(Circles.size()) {}
+
+  void Move() {
+    for (TNativeCircle& c : Circles) {
+      c.X += c.VX * FrameStep;
+      c.Y += c.VY * FrameStep;
+    }
+  }
+
+  int64_t Collide() {
+    const size_t half = Circles.size() / 2;
+    std::fill(Starts.begin(), Starts.end(), 0);
+    for (size_t j = half; j < Circles.size(); ++j) ++Starts[CellOf[j] = Cell(Circles[j].X, Circles[j].Y)];
+    for (size_t k = 1; k < Starts.size(); ++k) Starts[k] += Starts[k - 1];
+    for (size_t j = Circles.size(); j-- > half;) Sorted[--Starts[CellOf[j]]] = static_cast<int32_t>(j);
+    int64_t hits = 0;
+    for (size_t i = 0; i < half; ++i) {
+      const TNativeCircle& a = Circles[i];
+      const int cx = Clamp(a.X), cy = Clamp(a.Y);
+      for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, Side - 1); ++y)
+        for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, Side - 1); ++x) {
+          const int cell = y * Side + x;
+          for (int32_t k = Starts[cell]; k < Starts[cell + 1]; ++k) {
+            const TNativeCircle& b = Circles[Sorted[k]];
+            hits += 2 * CircleRadius > std::sqrt((a.X - b.X) * (a.X - b.X) + (a.Y - b.Y) * (a.Y - b.Y));
+          }
+        }
+    }
+    return hits;
+  }
+
+ private:
+  int Clamp(float v) const { return std::clamp(static_cast<int>(std::floor(v / (2 * CircleRadius))), 0, Side - 1); }
+  int Cell(float x, float y) const { return Clamp(y) * Side + Clamp(x); }
+
+  std::vector<TNativeCircle> Circles;
+  int Side;
+  std::vector<int32_t> Starts, Sorted, CellOf;
+};
+
+// The collision part of the frames, timed alone (the move is not).
+double NativeGridFrames(const std::vector<TNativeCircle>& circles, int count, int64_t frames) {
+  TNativeCircleGrid grid(circles, count);
+  double seconds = 0;
+  int64_t hits = 0;
+  for (int64_t frame = 0; frame < frames; ++frame) {
+    grid.Move();
+    const double start = bench::ThreadSeconds();
+    hits += grid.Collide();
+    seconds += bench::ThreadSeconds() - start;
+  }
+  benchmark::DoNotOptimize(hits);
+  return seconds;
+}
+
+// The engine's frames; returns the time of the collision checks alone
+// and adds the whole frames' to `frames`.
+double EngineFrames(TBenchApplication& bench, int64_t count, double* whole = nullptr) {
+  double checks = 0;
+  for (int64_t frame = 0; frame < count; ++frame) {
+    const double start = bench::ThreadSeconds();
+    bench.NextFrame();
+    UpdateModels(*ModelContext.Models);
+    const double checkStart = bench::ThreadSeconds();
+    CheckCollisions(*ModelContext.CollisionChecks);
+    const double end = bench::ThreadSeconds();
+    checks += end - checkStart;
+    if (whole) *whole += end - start;
+  }
+  return checks;
+}
+
+// The collision checks of N circle models (the argument) at constant
+// density against the plain C++ grid's ("ratio_vs_grid"); the time of the
+// whole frame, model update included ("us_per_frame").
+void BM_CollideCircles(benchmark::State& state) {
+  const auto count = static_cast<int>(state.range(0));
+  TBenchApplication bench;
+  const std::vector<TNativeCircle> natives = SpawnCircles(bench, count);
+  double ours = 0, whole = 0;
+  for (auto _ : state) ours += EngineFrames(bench, 1, &whole);
+  state.counters["us_per_frame"] = whole * 1e6 / static_cast<double>(state.iterations());
+  state.counters["ratio_vs_grid"] = ours / NativeGridFrames(natives, count, state.iterations());
+}
+BENCHMARK(BM_CollideCircles)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// How the time per frame grows from 1000 to 8000 circle models: the factor
+// per doubling of the count ("growth_per_doubling"; all pairs would be 4).
+void BM_CollisionGrowth(benchmark::State& state) {
+  constexpr int64_t Frames = 30;
+  double perFrame[2] = {0, 0};
+  for (auto _ : state) {
+    for (int k = 0; k < 2; ++k) {
+      TBenchApplication bench;
+      SpawnCircles(bench, k == 0 ? 1000 : 8000);
+      EngineFrames(bench, 5);  // shapes, lists and buffers settle
+      EngineFrames(bench, Frames, &perFrame[k]);
+    }
+  }
+  state.counters["growth_per_doubling"] = std::cbrt(perFrame[1] / perFrame[0]);
+}
+BENCHMARK(BM_CollisionGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // ---- Spawn and remove ---------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "core/registry.h"
 #include "expr/expr_init.h"
 #include "models/live_models.h"
+#include "models/models.h"
 #include "models/mesh_producers.h"
 #include "models/meshes_init.h"
 #include "models/model_commands.h"
@@ -49,7 +50,8 @@ struct TScene {
 
   // Materials 1..3 each differ from the one before in colour and one or two
   // states; material 0 from material 3 likewise.
-  explicit TScene(bool oneMaterial) {
+  // `drawing` false: the models' render lists are empty.
+  explicit TScene(bool oneMaterial, int count = ModelCount, bool drawing = true) {
     InitCore();
     InitExpressions();
     InitMeshes();
@@ -69,12 +71,14 @@ struct TScene {
     Materials[2]->Blend = AlphaBlend;
     Materials[3]->TwoSided = 255;
     auto* spawn = New<TSpawnModel>(TClassId::SpawnModel, App->OnBegin);
-    for (int i = 0; i < ModelCount; ++i) {
+    for (int i = 0; i < count; ++i) {
       auto* model = New<TModel>(TClassId::Model, App->Content);
       model->Position = {float(i % 40), float(i / 40), 0};
       model->Rotation = {0, 0.125f, 0};
-      New<TUseMaterial>(TClassId::UseMaterial, model->OnRender)->Material = Materials[oneMaterial ? 0 : i % 4];
-      New<TRenderMesh>(TClassId::RenderMesh, model->OnRender)->Mesh = Cube;
+      if (drawing) {
+        New<TUseMaterial>(TClassId::UseMaterial, model->OnRender)->Material = Materials[oneMaterial ? 0 : i % 4];
+        New<TRenderMesh>(TClassId::RenderMesh, model->OnRender)->Mesh = Cube;
+      }
       spawn->Model = model;
       spawn->Execute();
     }
@@ -139,18 +143,23 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
     const int material = oneMaterial ? 0 : i % MaterialCount;
     gl.Color4fv(&scene.Materials[material]->Color.r);
     if (!oneMaterial && i > 0) MaterialChange(material);
-    gl.EnableClientState(GL_VERTEX_ARRAY);
-    gl.VertexPointer(3, GL_FLOAT, 0, cube->Vertices);
-    gl.EnableClientState(GL_NORMAL_ARRAY);
-    gl.NormalPointer(GL_FLOAT, 0, cube->Normals);
-    gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.TexCoordPointer(2, GL_FLOAT, 0, cube->TextureCoords);
+    // Models of one material in a row share the mesh's client arrays.
+    if (!oneMaterial || i == 0) {
+      gl.EnableClientState(GL_VERTEX_ARRAY);
+      gl.VertexPointer(3, GL_FLOAT, 0, cube->Vertices);
+      gl.EnableClientState(GL_NORMAL_ARRAY);
+      gl.NormalPointer(GL_FLOAT, 0, cube->Normals);
+      gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
+      gl.TexCoordPointer(2, GL_FLOAT, 0, cube->TextureCoords);
+    }
     gl.DrawElements(GL_TRIANGLES, cube->IndexCount, GL_UNSIGNED_INT, cube->Indices);
-    gl.DisableClientState(GL_VERTEX_ARRAY);
-    gl.DisableClientState(GL_NORMAL_ARRAY);
-    gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.DisableClientState(GL_COLOR_ARRAY);
     gl.PopMatrix();
+    if (!oneMaterial || i == ModelCount - 1) {
+      gl.DisableClientState(GL_VERTEX_ARRAY);
+      gl.DisableClientState(GL_NORMAL_ARRAY);
+      gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
+      gl.DisableClientState(GL_COLOR_ARRAY);
+    }
   }
   gl.PushMatrix();
   gl.PopMatrix();
@@ -165,6 +174,9 @@ void RunRenderBench(benchmark::State& state, bool oneMaterial) {
   TScene scene(oneMaterial);
   auto engine = [&] { RenderStep(*scene.App); };
   auto native = [&] { HandWrittenFrame(scene, oneMaterial); };
+  // The first frame produces the mesh; the calls compared are a steady frame's.
+  gl = bench::EmptyTable(false);
+  engine();
   const int64_t calls = SameCalls(engine, native);
   if (calls < 0) {
     gl = saved;
@@ -182,6 +194,19 @@ void BM_RenderStepFourMaterials(benchmark::State& state) { RunRenderBench(state,
 void BM_RenderStepOneMaterial(benchmark::State& state) { RunRenderBench(state, true); }
 BENCHMARK(BM_RenderStepFourMaterials)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RenderStepOneMaterial)->Unit(benchmark::kMicrosecond);
+
+// 2000 live models whose render lists are empty: the render step, with
+// nothing to draw, against the models' update step ("render_vs_update").
+void BM_RenderStepNothingToDraw(benchmark::State& state) {
+  const TGLTable saved = gl;
+  TScene scene(true, 2000, false);
+  gl = bench::EmptyTable(false);
+  const auto [render, update] =
+      TimeBoth(state, [&] { RenderStep(*scene.App); }, [&] { UpdateModels(*ModelContext.Models); });
+  gl = saved;
+  state.counters["render_vs_update"] = render / update;
+}
+BENCHMARK(BM_RenderStepNothingToDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vanu

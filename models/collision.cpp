@@ -1,5 +1,8 @@
 #include "models/collision.h"
 
+#include <cmath>
+
+#include "app/application.h"
 #include "models/collision_shape.h"
 
 namespace vanu {
@@ -10,23 +13,86 @@ bool IsCategory(int32_t category) { return category >= 0 && category < CategoryC
 
 float& Axis(TVector3F& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
 
-// Tests a against the candidates of lb from index `first` on and reacts to
-// the hits.
-void CheckModel(TCollisionChecks& checks, const TCollisionCheck& check, TModel* a,
-                TModelList& lb, int32_t first) {
-  checks.Hits.Clear();
+// Tests a against every candidate of lb from index `first` on.
+void TestEveryCandidate(TCollisionChecks& checks, TModel* a, TModelList& lb, int32_t first) {
   const int32_t count = lb.Count;
   for (int32_t j = first; j < count; ++j) {
     TModel* b = lb.Items[j];
     if (b->Active && TestPair(a, b)) checks.Hits.Add(b);
   }
-  if (checks.Hits.Count == 0) return;
+}
+
+// Tests a against the candidates the broad phase finds near it, and keeps
+// the shape cache as testing every candidate would.
+void TestNearCandidates(TCollisionChecks& checks, TModel* a, TModelList& lb, int32_t first) {
+  TBroadPhase& phase = checks.Broad;
+  AdvanceBroadPhase(phase, first);
+  if (!FindCandidates(phase, a, first, -1)) {
+    TestEveryCandidate(checks, a, lb, first);
+    return;
+  }
+  for (const int32_t j : phase.Candidates) {
+    TModel* b = lb.Items[j];
+    if (b->Active && TestPair(a, b)) checks.Hits.Add(b);
+  }
+  RefreshUntested(phase, a, first);
+}
+
+// The stop response, then both models' collision lists for every hit.
+void React(TCollisionChecks& checks, const TCollisionCheck& check, TModel* a) {
   if (check.Action == caStopMovement) StopAtCollision(checks, a);
   for (int32_t j = 0; j < checks.Hits.Count; ++j) {
     TModel* b = checks.Hits.Items[j];
     ModelCollided(a, b);
     ModelCollided(b, a);
   }
+}
+
+void RunCheck(TCollisionChecks& checks, const TCollisionCheck& check, TModelList& la, TModelList& lb) {
+  TBroadPhase& phase = checks.Broad;
+  const float time = TheApplication->Time;
+  // Shapes are placed by the cache of one application time: a time that is
+  // not a number, or one a collision list changes, leaves every candidate
+  // to be tested.
+  if (checks.UseBroadPhase && !std::isnan(time)) BeginBroadPhase(phase, lb, &la == &lb, time);
+  ModelContext.Touched = phase.Engaged ? &phase.Touched : nullptr;
+  const int32_t count = la.Count;
+  for (int32_t i = 0; i < count; ++i) {
+    TModel* a = la.Items[i];
+    if (!a->Active) continue;
+    const int32_t first = &la == &lb ? i + 1 : 0;
+    if (phase.Engaged && phase.Time != TheApplication->Time) {
+      phase.Engaged = false;
+      ModelContext.Touched = nullptr;
+    }
+    checks.Hits.Clear();
+    if (phase.Engaged)
+      TestNearCandidates(checks, a, lb, first);
+    else
+      TestEveryCandidate(checks, a, lb, first);
+    if (checks.Hits.Count == 0) continue;
+    React(checks, check, a);
+    if (phase.Engaged) ReplaceTouched(phase);
+  }
+  phase.Engaged = false;
+  ModelContext.Touched = nullptr;
+}
+
+// The stop response's re-test against the candidates near a, in list
+// order up to the first that collides.
+bool CollidesNear(TBroadPhase& phase, TModel* a, const TModelList& lb, bool& collides) {
+  const int32_t own = phase.SameList ? a->BroadPhaseIndex : -1;
+  if (!FindCandidates(phase, a, 0, own)) return false;
+  int32_t end = lb.Count;
+  for (const int32_t j : phase.Candidates) {
+    if (TestPair(a, lb.Items[j])) {
+      end = j;
+      break;
+    }
+  }
+  RefreshUntestedBefore(phase, a, end);
+  collides = end < lb.Count;
+  return true;
 }
 
 }  // namespace
@@ -57,12 +123,7 @@ void CheckCollisions(TCollisionChecks& checks) {
     TModelList& la = CategoryList(checks.Models, static_cast<uint8_t>(check.CategoryA));
     TModelList& lb = CategoryList(checks.Models, static_cast<uint8_t>(check.CategoryB));
     checks.CurrentCategoryB = check.CategoryB;
-    const int32_t count = la.Count;
-    for (int32_t i = 0; i < count; ++i) {
-      TModel* a = la.Items[i];
-      if (!a->Active) continue;
-      CheckModel(checks, check, a, lb, &la == &lb ? i + 1 : 0);
-    }
+    RunCheck(checks, check, la, lb);
   }
 }
 
@@ -70,6 +131,8 @@ bool CollidesAny(TCollisionChecks& checks, TModel* a) {
   for (int32_t j = 0; j < checks.Hits.Count; ++j)
     if (TestPair(a, checks.Hits.Items[j])) return true;
   const TModelList& lb = CategoryList(checks.Models, static_cast<uint8_t>(checks.CurrentCategoryB));
+  bool collides = false;
+  if (checks.Broad.Engaged && CollidesNear(checks.Broad, a, lb, collides)) return collides;
   for (int32_t j = 0; j < lb.Count; ++j)
     if (TestPair(a, lb.Items[j])) return true;
   return false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/command.h"
+#include "models/broad_phase.h"
 #include "models/models.h"
 
 namespace vanu {
@@ -36,6 +37,10 @@ class TCollisionChecks {
   TModels& Models;
   TModelList Hits{true};                // models found colliding with the model being tested
   int32_t CurrentCategoryB = 0;         // of the check being run, for the stop response's re-test
+  // Off: every model is tested against every candidate (the reference the
+  // broad phase must agree with).
+  bool UseBroadPhase = true;
+  TBroadPhase Broad;
 };
 
 // Declares a check: executing it appends one each time.
@@ -56,8 +61,11 @@ void DefineCollision(TCollisionChecks& checks, int32_t categoryA, int32_t catego
 
 // The per-frame pass over every check in declaration order. Within one
 // category every unordered pair is tested once; inactive models (removal
-// asked) are skipped on both sides; lengths are read once, so models
-// spawned by collision lists are tested from the next frame on.
+// asked) are skipped on both sides. The tested models' list length is read
+// once per check, the candidates' once per tested model, so a model spawned
+// by a collision list into the candidates' category is a candidate for the
+// models tested after. Hits come in candidate list order, whether the
+// broad phase finds the candidates or every one is tested.
 void CheckCollisions(TCollisionChecks& checks);
 
 // Whether a collides with a model of Hits or of the list of

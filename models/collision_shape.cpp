@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -97,12 +98,12 @@ constexpr TPairRule PairRules[CollisionStyleCount][CollisionStyleCount] = {
     {{}, {}, {}, {RotatedRectCircle, true}, {CircleCircle, false}},
 };
 
-void ComputeShape(TModel& model) {
+// Writes the floats the model's style uses into s; the others keep theirs.
+void ComputeShape(const TModel& model, float* s) {
   const TVector3F c = VecAdd3(model.Position, model.CollisionShift);
   // CollisionSize is read as four plain floats x, y, z, w.
   const float bx = model.CollisionSize.Left, by = model.CollisionSize.Top;
   const float bz = model.CollisionSize.Right;
-  float* s = model.Shape.Values;
   switch (model.CollisionShape) {
     case csRect2D:
       s[0] = c.x - bx / 2;
@@ -150,7 +151,50 @@ void ComputeShape(TModel& model) {
 void RefreshShape(TModel* model, float time) {
   if (model->Shape.Time == time) return;
   model->Shape.Time = time;
-  ComputeShape(*model);
+  ComputeShape(*model, model->Shape.Values);
+}
+
+void SetBounds(float bounds[4], float x0, float y0, float x1, float y1) {
+  bounds[0] = std::min(x0, x1);
+  bounds[1] = std::min(y0, y1);
+  bounds[2] = std::max(x0, x1);
+  bounds[3] = std::max(y0, y1);
+}
+
+void SetBoundsAround(float bounds[4], float x, float y, float halfX, float halfY) {
+  SetBounds(bounds, x - halfX, y - halfY, x + halfX, y + halfY);
+}
+
+// The bounds of the shape s as the model's style reads it. Every test
+// above is a comparison of sums, products and square roots of these floats,
+// so a pair that collides has overlapping bounds up to rounding, which the
+// margin covers (with an absolute part for squares that underflow). A
+// rotated rectangle whose axes are not a rotation (floats left by another
+// style) has no such bounds.
+bool BoundsOf(uint8_t style, const float* s, float bounds[4]) {
+  switch (style) {
+    case csRect2D: SetBounds(bounds, s[0], s[1], s[2], s[3]); break;
+    case csSphere3D: SetBoundsAround(bounds, s[0], s[1], std::fabs(s[3]), std::fabs(s[3])); break;
+    case csBox3D: SetBounds(bounds, s[0], s[1], s[3], s[4]); break;
+    case csRotatedRect2D: {
+      if (s[4] != -s[3] || s[5] != s[2]) return false;
+      const float hu = std::fabs(s[6]), hv = std::fabs(s[7]);
+      SetBoundsAround(bounds, s[0], s[1], std::fabs(s[2]) * hu + std::fabs(s[4]) * hv,
+                      std::fabs(s[3]) * hu + std::fabs(s[5]) * hv);
+      break;
+    }
+    case csCircle2D: SetBoundsAround(bounds, s[0], s[1], std::fabs(s[2]), std::fabs(s[2])); break;
+    default: return false;
+  }
+  for (int axis = 0; axis < 2; ++axis) {
+    float& low = bounds[axis];
+    float& high = bounds[axis + 2];
+    const float margin = 1e-4f * (std::fabs(low) + std::fabs(high)) + 1e-18f;
+    low -= margin;
+    high += margin;
+  }
+  return std::isfinite(bounds[0]) && std::isfinite(bounds[1]) && std::isfinite(bounds[2]) &&
+         std::isfinite(bounds[3]);
 }
 
 }  // namespace
@@ -159,6 +203,14 @@ void UpdateCollisionShape(TModel* model) { RefreshShape(model, TheApplication->T
 
 void InvalidateCollisionShape(TModel* model) {
   model->Shape.Time = std::numeric_limits<float>::quiet_NaN();
+}
+
+bool ShapeBounds(const TModel* model, float time, float bounds[4]) {
+  if (model->Shape.Time == time) return BoundsOf(model->CollisionShape, model->Shape.Values, bounds);
+  float s[8];
+  std::copy(std::begin(model->Shape.Values), std::end(model->Shape.Values), s);
+  ComputeShape(*model, s);
+  return BoundsOf(model->CollisionShape, s, bounds);
 }
 
 bool StylesHaveTest(uint8_t tested, uint8_t other) {

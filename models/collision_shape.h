@@ -33,6 +33,13 @@ void UpdateCollisionShape(TModel* model);
 // the frame's update).
 void InvalidateCollisionShape(TModel* model);
 
+// The x, y bounds (x0, y0, x1, y1) that hold the shape TestPair would use
+// for the model now, at application time `time`: the cached shape when it
+// was computed for that time, otherwise the shape of the model as it
+// stands. False when there are no finite bounds: styles above 4, floats
+// that are not finite, a rotated rectangle's axes that are no rotation.
+bool ShapeBounds(const TModel* model, float time, float bounds[4]);
+
 // Whether models of these two styles can ever collide: only some pairs of
 // styles have a test.
 bool StylesHaveTest(uint8_t tested, uint8_t other);

@@ -12,6 +12,9 @@ void BeginLiveModels() {
 }
 
 void EndLiveModels() {
+  // A game ended by an error in the middle of its collision checks leaves
+  // their list of touched models named here.
+  ModelContext.Touched = nullptr;
   delete ModelContext.CollisionChecks;
   ModelContext.CollisionChecks = nullptr;
   delete ModelContext.Models;

@@ -73,12 +73,14 @@ class TModel : public TJComponent {
   TVector3F PreviousPosition{};           // Position at the start of the last Update
   float ViewDepth = 0;                    // depth key of the draw pass for DrawOrder 1
   TCollisionShapeCache Shape;
+  int32_t BroadPhaseIndex = -1;           // slot in the collision broad phase, checked before use
   // Where the model is held, so removal finds it whatever Category says
   // now: the collection and the category list that hold it (-1: none), and
   // whether it waits in the collection's removal list.
   TModels* Collection = nullptr;
   int32_t LiveCategory = -1;
   bool RemovalRequested = false;
+  bool CountedDrawing = false;            // counted in the collection's DrawingCount
 
   // Takes the model out of every list of its collection and out of its
   // family, so that no list keeps a destroyed model.
@@ -112,6 +114,9 @@ struct TModelContext {
   // Model lists started from model lists and still running: a spawn in
   // OnSpawn, a state change in OnEnter.
   int32_t EventDepth = 0;
+  // While collision checks run: every model whose lists run or whose
+  // removal begins is added here, since only those can change shape.
+  TModelList* Touched = nullptr;
 };
 extern TModelContext ModelContext;
 

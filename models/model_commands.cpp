@@ -84,6 +84,7 @@ void TSetModelState::Execute() {
   if (!model || !state) return;
   TModelState* old = model->CurrentState;
   model->CurrentState = state;
+  if (model->Collection) NoteDrawing(*model->Collection, model);
   if (old) ExecuteNested(old->OnExit);
   ExecuteNested(state->OnEnter);
 }

@@ -30,6 +30,16 @@ int32_t DropQueued(TModelList& list) {
   return dropped;
 }
 
+void NoteTouched(TModel* model) {
+  if (ModelContext.Touched) ModelContext.Touched->Add(model);
+}
+
+void UncountDrawing(TModels& models, TModel* model) {
+  if (!model->CountedDrawing) return;
+  model->CountedDrawing = false;
+  --models.DrawingCount;
+}
+
 bool RemovalRunsEvents(const TModels& models) {
   return !models.Ending && !TheApplication->Terminate;
 }
@@ -38,6 +48,7 @@ bool RemovalRunsEvents(const TModels& models) {
 // `models` or already queued.
 bool BeginRemoval(TModels& models, TModel* model) {
   if (model->Collection != &models || model->RemovalRequested) return false;
+  NoteTouched(model);
   model->Active = 0;
   model->RemovalRequested = true;
   models.RemovalList.Add(model);
@@ -77,6 +88,13 @@ void AddModel(TModels& models, TModel* model) {
   ++models.LiveCount;
   model->Collection = &models;
   model->LiveCategory = model->Category;
+  NoteDrawing(models, model);
+}
+
+void NoteDrawing(TModels& models, TModel* model) {
+  if (model->CountedDrawing || (model->OnRender->Count == 0 && !model->CurrentState)) return;
+  model->CountedDrawing = true;
+  ++models.DrawingCount;
 }
 
 // Depth first, each model before its children, children last spawned first.
@@ -139,6 +157,7 @@ void FlushRemovals(TModels& models) {
     model->RemovalRequested = false;
     model->LiveCategory = -1;
     model->Collection = nullptr;
+    UncountDrawing(models, model);
     if (model->SpawnedByReference) queue.Put(i, nullptr);  // its project list owns it
   }
   queue.Clear();
@@ -163,6 +182,7 @@ void UpdateModels(TModels& models) {
 
 void RunModelEvent(TModel* model, TJComponentList* list) {
   TModel* saved = ModelContext.CurrentModel;
+  NoteTouched(model);
   ModelContext.CurrentModel = model;
   ExecuteNested(list);
   ModelContext.CurrentModel = saved;
@@ -170,6 +190,7 @@ void RunModelEvent(TModel* model, TJComponentList* list) {
 
 void ModelCollided(TModel* model, TModel* other) {
   TheApplication->OtherCategory = other->Category;
+  NoteTouched(model);
   ModelContext.CurrentModel = model;
   ExecuteAll(model->OnCollision);
   if (model->CurrentState) ExecuteAll(model->CurrentState->OnCollision);
@@ -185,6 +206,7 @@ void DetachModel(TModel* model) {
   if (ModelContext.CurrentModel == model) ModelContext.CurrentModel = nullptr;
   if (TModels* models = model->Collection) {
     if (TakeOut(*models->CategoryLists.Items[model->LiveCategory], model)) --models->LiveCount;
+    UncountDrawing(*models, model);
     if (model->RemovalRequested) CancelRemoval(*models, model);
     model->Collection = nullptr;
     model->LiveCategory = -1;

@@ -32,6 +32,9 @@ class TModels {
   TModelList PendingRemovals{true};
   // Models in the category lists (those whose removal waits included).
   int32_t LiveCount = 0;
+  // Of those, the ones that may draw: a non-empty OnRender when they went
+  // live, or a state set since. With none, drawing has nothing to walk.
+  int32_t DrawingCount = 0;
   // Set while the collection is destroyed: removals then run no OnRemove.
   bool Ending = false;
   // The list lengths at the start of the RemoveAllModels that is running,
@@ -57,6 +60,10 @@ void CheckRoomForModel(const TModels& models);
 
 // Makes the model live in the list of its Category.
 void AddModel(TModels& models, TModel* model);
+
+// Counts a live model in DrawingCount once it may draw (after a state
+// change: a state's OnRender draws too).
+void NoteDrawing(TModels& models, TModel* model);
 
 // Asks for the model's removal: clears Active, queues it, runs OnRemove
 // (unless the application is ending) and leaves its parent; then removes

@@ -13,7 +13,11 @@ namespace vanu {
 // projection matrix (which holds the camera), are collected in
 // depthSorted (cleared first), sorted, and drawn from the largest depth to
 // the smallest. Lengths are read once: a model spawned while drawing is
-// drawn from the next pass on.
+// drawn from the next pass on. Models with empty render lists are passed
+// over (no transform, no CurrentModel, no ViewDepth). Models in a row
+// whose lists are one UseMaterial and one RenderMesh of the same material
+// and mesh make the calls their lists would, but point the mesh's client
+// arrays once for the row.
 void DrawModels(TModels& models, TModelList& depthSorted);
 
 // Sorts ascending by ViewDepth with a cocktail shaker sort: forward and

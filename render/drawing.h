@@ -31,4 +31,12 @@ inline void ApplyTransform(const TVector3F& translate, const TVector3F& turns, c
 // afterwards. An empty mesh draws nothing.
 void DrawMesh(TMesh* mesh);
 
+// DrawMesh in three parts, so that several draws of one mesh share the
+// preparing and the client arrays: Begin prepares the mesh and points the
+// arrays at it (false, with nothing enabled, when the mesh is empty); each
+// DrawMeshElements draws its triangles; End disables the arrays again.
+bool BeginMeshDraws(TMesh* mesh);
+void DrawMeshElements(const TMesh* mesh);
+void EndMeshDraws(const TMesh* mesh);
+
 }  // namespace vanu

@@ -8,6 +8,12 @@
 #include <vector>
 
 #include "app/app_state.h"
+#include "core/class_ids.h"
+#include "models/mesh_producers.h"
+#include "models/meshes_init.h"
+#include "render/material.h"
+#include "render/render_commands.h"
+#include "render/render_state.h"
 #include "render/render_model.h"
 #include "support/gl_recorder.h"
 #include "tests/models/models_fixture.h"
@@ -62,6 +68,82 @@ TEST_F(DrawModelsTest, RenderModelWrapsItsListsInTheModelTransform) {
     EXPECT_EQ(recorder.Calls, c.Expected);
     EXPECT_THAT(TLoggingCommand::Log, ElementsAre("execute 1", "execute 2"));
   }
+}
+
+// Rows of models drawing one mesh under one material make the calls of
+// their lists in the same order, less the client arrays that stay pointed
+// for the row; models that draw nothing make none.
+TEST_F(DrawModelsTest, RowsOfOneMeshAndMaterialShareTheClientArraysOnly) {
+  InitMeshes();
+  RegisterComponentClass<TMaterial>(TClassId::Material);
+  RegisterComponentClass<TUseMaterial>(TClassId::UseMaterial);
+  RegisterComponentClass<TRenderMesh>(TClassId::RenderMesh);
+  auto* box = MakeAs<TMesh>(static_cast<int>(TClassId::Mesh), App->Content);
+  MakeAs<TJComponent>(static_cast<int>(TClassId::MeshBox), box->Producers);
+  TMaterial* materials[2];
+  for (TMaterial*& material : materials) material = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
+  materials[1]->Light = 0;
+  auto withMesh = [&](TMaterial* material, float x) {
+    TModel* model = AddTemplate();
+    MakeAs<TUseMaterial>(static_cast<int>(TClassId::UseMaterial), model->OnRender)->Material = material;
+    MakeAs<TRenderMesh>(static_cast<int>(TClassId::RenderMesh), model->OnRender)->Mesh = box;
+    TModel* live = Spawn(model);
+    live->Position = {x, 1, 0};
+    live->Rotation.z = x / 8;
+    return live;
+  };
+  withMesh(materials[0], 1);
+  withMesh(materials[0], 2)->Scale = {2, 2, 2};
+  Spawn(AddTemplate())->Position.x = 3;  // draws nothing
+  withMesh(materials[0], 4);
+  withMesh(materials[1], 5);
+  withMesh(materials[1], 6);
+  TModel* stated = withMesh(materials[1], 7);
+  stated->CurrentState = MakeAs<TModelState>(35, stated->States);
+  AddRecord(stated->CurrentState->OnRender, 1);
+  withMesh(materials[1], 8);
+  // Drawing the models also reads the projection for depth sorting.
+  auto withoutArrays = [](std::vector<TGLCall> calls) {
+    std::erase_if(calls, [](const TGLCall& call) {
+      return call.Name.find("ClientState") != std::string::npos || call.Name.find("Pointer") != std::string::npos ||
+             call.Name == "glGetFloatv";
+    });
+    return calls;
+  };
+  TGLRecorder recorder;
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);  // produces the mesh
+  recorder.Calls.clear();
+  for (TModel* model : LiveModels(0))
+    if (model->OnRender->Count > 0) RenderModel(model);
+  const std::vector<TGLCall> eachByItself = recorder.Calls;
+  recorder.Calls.clear();
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  EXPECT_EQ(withoutArrays(recorder.Calls), withoutArrays(eachByItself));
+  EXPECT_EQ(std::count(recorder.Calls.begin(), recorder.Calls.end(), GLCall("glEnableClientState", {GL_VERTEX_ARRAY})), 4)
+      << "rows: 1, 2 and 4; 5 and 6; 7 by itself; 8";
+  EXPECT_EQ(std::count(recorder.Calls.begin(), recorder.Calls.end(), GLCall("glPushMatrix")), 7);
+  RenderState.CurrentMaterial = nullptr;  // the materials go with the application
+}
+
+// Models with nothing to draw leave drawing nothing to walk, until one is
+// given a state (whose OnRender draws too) or leaves.
+TEST_F(DrawModelsTest, ModelsDrawingNothingAreNotWalked) {
+  TModel* plain = Spawn(AddTemplate());
+  plain->DrawOrder = 1;
+  TGLRecorder recorder;
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  EXPECT_TRUE(recorder.Calls.empty());
+  auto* state = MakeAs<TModelState>(35, App->Content);
+  AddRecord(state->OnRender, 7);
+  auto* enter = MakeAs<TSetModelState>(36, App->OnBegin);
+  enter->State = state;
+  ModelContext.CurrentModel = plain;
+  enter->Execute();
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  EXPECT_THAT(RecordedTags(), ElementsAre(7));
+  RemoveModel(*ModelContext.Models, plain);
+  FlushRemovals(*ModelContext.Models);
+  EXPECT_EQ(ModelContext.Models->DrawingCount, 0);
 }
 
 TEST_F(DrawModelsTest, DepthSortedModelsComeLastFarthestFirst) {

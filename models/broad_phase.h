@@ -1,0 +1,107 @@
+// The broad phase of a collision check: a uniform grid over the x, y bounds
+// of the shapes of the check's candidate list (its second category), so
+// that a tested model is tested only against the candidates near it. The
+// candidates it gives are those whose shapes can touch, in list order, so
+// the hits, their order and their reactions are those of testing every
+// candidate.
+//
+// Shapes only change where the check can see it: collision lists run for
+// one model at a time (models/models.h notes every model whose lists run or
+// whose removal begins in ModelContext.Touched), and the stop response
+// moves only the tested model. After each reaction those models are placed
+// again. Models a project names (spawned by reference) can be changed by any
+// list, so they, and shapes too large or not finite, are tested by every
+// model. The shape cache is kept as testing every candidate keeps it: a
+// candidate whose cached shape is out of date is brought up to date when a
+// test would have reached it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "models/collision_shape.h"
+#include "models/model.h"
+
+namespace vanu {
+
+// Where a candidate stands: in the grid cells of its entry, tested by
+// every model, or nowhere (a style without tests).
+enum TBroadPlace : uint8_t { bpNowhere, bpGrid, bpEverywhere };
+
+struct TBroadEntry {
+  TModel* Model = nullptr;
+  uint32_t Version = 0;  // grid nodes of an older version are stale
+  int32_t Cells[4] = {}; // x0, y0, x1, y1 when in the grid
+  float Bounds[4] = {};  // x0, y0, x1, y1 when in the grid
+  uint8_t Place = bpNowhere;
+  bool Counted = false;  // counted in TBroadPhase::ActiveByStyle
+  uint8_t CountedStyle = 0;
+};
+
+struct TBroadBounds {
+  float Values[4];
+  bool Finite;
+};
+
+struct TGridNode {
+  int32_t Entry;
+  uint32_t Version;
+  int32_t CellX, CellY;
+  int32_t Next;  // in the same hash bucket, -1 at the end
+};
+
+// Buffers are kept between checks and frames: a steady scene allocates
+// nothing.
+struct TBroadPhase {
+  bool Engaged = false;
+  TModelList* List = nullptr;  // the candidates
+  bool SameList = false;       // the tested models are the candidates
+  float Time = 0;              // the application time shapes are cached for
+  float InverseCell = 1;
+  uint32_t BucketMask = 0;
+  int32_t RangeStart = 0;      // candidates before this slot are no longer tested
+  std::vector<TBroadEntry> Entries;  // by slot in List
+  std::vector<int32_t> Buckets;
+  std::vector<TGridNode> Nodes;
+  std::vector<TGridNode> Everywhere;  // tested by every model
+  // Slots whose cached shape was out of date when placed, by style: from
+  // RangeStart on, and before it (only the stop response's re-test still
+  // reaches those).
+  std::vector<int32_t> Unrefreshed[CollisionStyleCount];
+  std::vector<int32_t> Behind[CollisionStyleCount];
+  // Active counted candidates from RangeStart on, by style.
+  int32_t ActiveByStyle[CollisionStyleCount] = {};
+  std::vector<int32_t> Candidates;  // the result of a query, ascending
+  std::vector<uint32_t> Seen;       // by slot: the query that found it
+  uint32_t Query = 0;
+  std::vector<TBroadBounds> Bounds; // scratch: the candidates' bounds when placing them all
+  std::vector<float> Sizes;         // scratch for the cell size
+  TModelList Touched{true};
+};
+
+// Places every model of `list` for a check at application time `time`.
+void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float time);
+
+// Before each tested model: candidates from slot `first` on are tested,
+// and models the last reactions spawned are placed.
+void AdvanceBroadPhase(TBroadPhase& phase, int32_t first);
+
+// Fills Candidates with the slots from `first` on (and `own`, when not -1)
+// whose shapes may touch a's. False when a's shape has no bounds small
+// enough to look up: then every candidate has to be tested.
+bool FindCandidates(TBroadPhase& phase, TModel* a, int32_t first, int32_t own);
+
+// Brings up to date, as tests of a would have, the cached shapes of the
+// candidates that were not found: active ones from slot `first` on. Then
+// a's own when any active candidate has a test with its style.
+void RefreshUntested(TBroadPhase& phase, TModel* a, int32_t first);
+
+// The same for the stop response's re-test, which stopped at slot `end`
+// and passes inactive candidates too.
+void RefreshUntestedBefore(TBroadPhase& phase, TModel* a, int32_t end);
+
+// Places the models of Touched again (the tested model is among them once
+// it reacted); empties Touched.
+void ReplaceTouched(TBroadPhase& phase);
+
+}  // namespace vanu
