@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "core/component_path.h"
+#include "platform/watchdog.h"
 #include "render/render_state.h"
 
 namespace vanu {
@@ -103,6 +104,9 @@ void TShader::SetUniforms(bool relinked) {
 }
 
 void TShader::Link() {
+  // The driver's compiler tests no stop: a text it takes long over is
+  // named if the game has to be ended.
+  const TRunningNote note("compiling " + DescribeComponent(this));
   Release();
   Program = gl.CreateProgram();
   VertexShader = CompileAndAttach(VertexSource, GL_VERTEX_SHADER);

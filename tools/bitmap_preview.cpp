@@ -7,7 +7,9 @@
 #include "core/input_stream.h"
 #include "expr/compile.h"
 #include "platform/gl.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
+#include "platform/watchdog.h"
 #include "tools/project_builder.h"
 #include "tools/project_input.h"
 
@@ -71,8 +73,11 @@ void CollectBitmaps(TJComponent* c, const TLoadedProject& project, std::vector<T
 }
 
 // Produces the bitmap and writes it top row first, as PNG expects.
-bool WriteBitmapPng(TJBitmap* bitmap, const std::string& path) {
-  bitmap->Update();
+bool WriteBitmapPng(TJBitmap* bitmap, const std::string& path, std::string& error) {
+  {
+    const TRunningNote note(bitmap);
+    bitmap->Update();
+  }
   const std::vector<float> pixels = bitmap->ReadPixelsRGBA();
   const int32_t w = bitmap->PixelWidth(), h = bitmap->PixelHeight();
   std::vector<uint8_t> rgba(pixels.size());
@@ -81,7 +86,7 @@ bool WriteBitmapPng(TJBitmap* bitmap, const std::string& path) {
       const float v = pixels[static_cast<size_t>(y) * w * 4 + i];
       rgba[static_cast<size_t>(h - 1 - y) * w * 4 + i] = static_cast<uint8_t>(v * 255.0f + 0.5f);
     }
-  return WritePng(path.c_str(), w, h, rgba.data());
+  return WritePng(path, w, h, rgba.data(), &error);
 }
 
 // The named bitmaps to write and their files.
@@ -109,6 +114,15 @@ bool ChooseBitmaps(const TBitmapPreview& preview, const std::vector<TNamedBitmap
   return true;
 }
 
+// What is wrong with the files chosen: one that is the input, or two that
+// are one file.
+std::string CheckChosenFiles(const TBitmapPreview& preview,
+                             const std::vector<std::pair<TJBitmap*, std::string>>& chosen) {
+  std::vector<TRunFile> outputs;
+  for (const auto& [bitmap, path] : chosen) outputs.push_back({preview.All ? "the bitmap" : "-o", path});
+  return CheckOutputFiles({{"input", preview.Input}}, outputs);
+}
+
 }  // namespace
 
 int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostream& err) {
@@ -121,7 +135,7 @@ int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostrea
     return 1;
   }
   CollectBitmaps(project.Root, project, bitmaps);
-  if (!ChooseBitmaps(preview, bitmaps, chosen, error)) {
+  if (!ChooseBitmaps(preview, bitmaps, chosen, error) || !(error = CheckChosenFiles(preview, chosen)).empty()) {
     DestroyComponent(project.Root);
     err << "vanu-tool: " << error << "\n";
     return 1;
@@ -134,14 +148,19 @@ int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostrea
   CreateGameWindow(width, height, false, "vanu-tool bitmap");
   LoadGLExtensions();
   int status = 0;
+  // Producers may loop without end, like a game's frame: the same limit
+  // stops them, naming the producer.
+  StartWatchdog();
   for (const auto& [bitmap, path] : chosen) {
-    if (WriteBitmapPng(bitmap, path)) {
+    FrameBegins();  // each bitmap has the limit to itself
+    if (WriteBitmapPng(bitmap, path, error)) {
       out << "wrote " << path << " (" << bitmap->PixelWidth() << " x " << bitmap->PixelHeight() << ")\n";
     } else {
-      err << "vanu-tool: cannot write " << path << "\n";
+      err << "vanu-tool: " << error << "\n";
       status = 1;
     }
   }
+  StopWatchdog();
   DestroyComponent(project.Root);
   ShutdownPlatform();
   UnloadOpenGL();
