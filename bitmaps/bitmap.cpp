@@ -1,5 +1,7 @@
 #include "bitmaps/bitmap.h"
 
+#include "platform/watchdog.h"
+
 namespace vanu {
 
 namespace {
@@ -66,6 +68,7 @@ void TJBitmap::Bind() {
 }
 
 void TJBitmap::Refresh() {
+  const TRunningNote note(this);
   ReleaseTexture();
   if (Producers->Count > 0) {
     ProduceContent(this);  // also clears both changed flags

@@ -67,7 +67,7 @@ void Raise(TWatchdogAction action) {
     running = Watchdog.Doing;
   }
   const TJComponent* component = Watchdog.Running.load(std::memory_order_relaxed);
-  if (running.empty() && component) running = "running " + DescribeComponent(component);
+  if (running.empty() && component) running = "busy with " + DescribeComponent(component);
   if (!running.empty()) running = " while " + running;
   std::fprintf(stderr, "VANU Error: the game did not answer a stop and was ended%s\n", running.c_str());
   RemoveUnfinishedOutputs();

@@ -1,10 +1,14 @@
 #include "render/drawing.h"
 
 #include "platform/gl.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
 void DrawMesh(TMesh* mesh) {
+  // Producing and drawing millions of vertices happens where no loop of
+  // ours tests for a stop.
+  const TRunningNote note(mesh);
   // PrepareMesh, asking each of its questions once.
   if (MeshNeedsProducing(mesh)) {
     ProduceContent(mesh);

@@ -1,6 +1,9 @@
 // The watchdog's decisions, on a clock the test drives.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <vector>
 
 #include "platform/watchdog.h"
@@ -62,6 +65,21 @@ TEST(Watchdog, DecidesFromFramesTimeAndSignals) {
       EXPECT_EQ(WatchdogLook(state, look.Now, look.Beats, look.Signalled), look.Expected);
     }
   }
+}
+
+// Where nothing can answer a stop (a driver call), a signal still ends the
+// process within a second, naming what was busy.
+TEST(WatchdogDeathTest, AStopNobodyAnswersNamesWhatWasBusy) {
+  auto stuck = [] {
+    InstallQuitSignalHandlers();
+    SetMaxFrameSeconds(0);
+    StartWatchdog();
+    const TRunningNote note("compiling the shader Glow");
+    std::raise(SIGTERM);
+    for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  EXPECT_EXIT(stuck(), testing::ExitedWithCode(1),
+              "VANU Error: the game did not answer a stop and was ended while compiling the shader Glow");
 }
 
 }  // namespace
