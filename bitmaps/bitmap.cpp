@@ -78,6 +78,7 @@ void TJBitmap::Refresh() {
     Producers->Changed = false;
   }
   Valid = true;
+  if (InterruptRequested()) AnswerInterrupt(this);  // a stop during a driver call
 }
 
 // Without pending pixels the texture starts transparent black.

@@ -164,6 +164,7 @@ void PrepareMesh(TMesh* mesh) {
   const TRunningNote note(mesh);
   if (MeshNeedsProducing(mesh)) ProduceContent(mesh);
   if (mesh->Vertices && UsesMeshBuffers(mesh)) BindMeshBuffers(mesh);
+  if (InterruptRequested()) AnswerInterrupt(mesh);
 }
 
 }  // namespace vanu

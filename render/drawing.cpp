@@ -7,7 +7,8 @@ namespace vanu {
 
 void DrawMesh(TMesh* mesh) {
   // Producing and drawing millions of vertices happens where no loop of
-  // ours tests for a stop.
+  // ours tests for a stop: a stop that came meanwhile is answered after,
+  // naming the mesh.
   const TRunningNote note(mesh);
   // PrepareMesh, asking each of its questions once.
   if (MeshNeedsProducing(mesh)) {
@@ -38,6 +39,7 @@ void DrawMesh(TMesh* mesh) {
   gl.DisableClientState(GL_NORMAL_ARRAY);
   gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.DisableClientState(GL_COLOR_ARRAY);
+  if (InterruptRequested()) AnswerInterrupt(mesh);
 }
 
 }  // namespace vanu
