@@ -105,13 +105,16 @@ void TShader::SetUniforms(bool relinked) {
 
 void TShader::Link() {
   // The driver's compiler tests no stop: a text it takes long over is
-  // named if the game has to be ended.
-  const TRunningNote note("compiling " + DescribeComponent(this));
-  Release();
-  Program = gl.CreateProgram();
-  VertexShader = CompileAndAttach(VertexSource, GL_VERTEX_SHADER);
-  FragmentShader = CompileAndAttach(FragmentSource, GL_FRAGMENT_SHADER);
-  gl.LinkProgram(Program);
+  // named if the game has to be ended, or by the stop answered after it.
+  {
+    const TRunningNote note("compiling " + DescribeComponent(this));
+    Release();
+    Program = gl.CreateProgram();
+    VertexShader = CompileAndAttach(VertexSource, GL_VERTEX_SHADER);
+    FragmentShader = CompileAndAttach(FragmentSource, GL_FRAGMENT_SHADER);
+    gl.LinkProgram(Program);
+  }
+  if (InterruptRequested()) AnswerInterrupt(this);
   ReportFailures();
   gl.UseProgram(Program);
   BindSamplers();
