@@ -24,6 +24,11 @@ trap 'rm -rf "$work"' EXIT
 failures="$build/soak-failures"
 rm -rf "$failures"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
+# Leaks are not looked for: the GL driver's, allocated in a library the
+# player unloads, cannot even be named. Memory errors, undefined behaviour
+# and races end the run.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1 print_stacktrace=1}"
 export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 report_thread_leaks=0}"
 failed=0
 for ((run = 1; run <= runs; ++run)); do
