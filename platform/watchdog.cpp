@@ -59,7 +59,8 @@ void Raise(TWatchdogAction action) {
 // The last resort, for a stop that no loop answers (the frame is stuck
 // somewhere that tests no flag): end the process from this thread. Without
 // cleanup, so the display mode may stay changed; better than a window that
-// nothing closes.
+// nothing closes. The message names what the main thread was busy with,
+// and output files not yet finished are removed.
 [[noreturn]] void GiveUp() {
   std::string running;
   {

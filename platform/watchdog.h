@@ -52,7 +52,8 @@ inline bool InterruptRequested() { return InterruptFlag.load(std::memory_order_r
 // What the main thread is busy with where no loop can test the flag (a
 // driver compiling a shader, producing content, writing a file), named by
 // the message of a stop that nothing answers. Notes nest: the innermost
-// holds until it goes. Costs one atomic store when given a component.
+// holds until it goes. Given a component it costs two atomic operations
+// and allocates nothing.
 class TRunningNote {
  public:
   explicit TRunningNote(const TJComponent* running);
