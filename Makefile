@@ -7,7 +7,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play test test-fast test-asan test-tsan fuzz bench clean
+.PHONY: all deps build play test test-fast test-asan test-tsan fuzz soak bench clean
 
 all: build
 
@@ -60,6 +60,18 @@ test-tsan: deps $(TSAN_BUILD)/CMakeCache.txt
 
 fuzz: test-asan
 	bash scripts/run-fuzzers.sh $(ASAN_BUILD) $(FUZZ_SECONDS)
+
+# Headless captures of the examples and of a render-target-and-shader game,
+# SOAK_RUNS times under each sanitizer (not part of `make test`: a thousand
+# runs take about an hour each): a fault that shows once in hundreds of runs
+# ends one with a report, kept in the build's soak-failures/.
+SOAK_RUNS ?= 1000
+
+soak: deps $(ASAN_BUILD)/CMakeCache.txt $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target vanu-tool
+	bash scripts/soak-captures.sh $(ASAN_BUILD) $(SOAK_RUNS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target vanu-tool
+	bash scripts/soak-captures.sh $(TSAN_BUILD) $(SOAK_RUNS)
 
 bench: build
 	bash scripts/run-bench.sh $(BUILD)

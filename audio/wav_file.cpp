@@ -1,9 +1,10 @@
 #include "audio/wav_file.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <vector>
 
 #include "audio/audio_output.h"
+#include "platform/output_file.h"
 
 namespace vanu {
 
@@ -18,14 +19,8 @@ void PutTag(std::vector<uint8_t>& bytes, const char (&tag)[5]) {
   bytes.insert(bytes.end(), tag, tag + 4);
 }
 
-}  // namespace
-
-bool WriteWav(const char* path, std::span<const int16_t> samples) {
-  if (samples.size() / OutputChannels * OutputFrameBytes > MaxWavDataBytes) return false;
-  const uint32_t frames = uint32_t(samples.size() / OutputChannels);
-  const uint32_t dataBytes = frames * OutputFrameBytes;
+std::vector<uint8_t> WavHeader(uint32_t dataBytes) {
   std::vector<uint8_t> bytes;
-  bytes.reserve(44 + size_t(dataBytes));
   PutTag(bytes, "RIFF");
   PutLittleEndian(bytes, 36 + dataBytes, 4);
   PutTag(bytes, "WAVE");
@@ -39,14 +34,32 @@ bool WriteWav(const char* path, std::span<const int16_t> samples) {
   PutLittleEndian(bytes, 16, 2);                                  // bits per sample
   PutTag(bytes, "data");
   PutLittleEndian(bytes, dataBytes, 4);
-  for (uint32_t i = 0; i < frames * OutputChannels; ++i) {
-    PutLittleEndian(bytes, uint16_t(samples[i]), 2);
-  }
+  return bytes;
+}
 
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  return std::fclose(file) == 0 && written;
+// The samples go out in pieces of this many, each turned little-endian.
+constexpr size_t SamplesPerPiece = 32768;
+
+}  // namespace
+
+bool WriteWav(const std::string& path, std::span<const int16_t> samples, std::string* error) {
+  if (samples.size() / OutputChannels * OutputFrameBytes > MaxWavDataBytes) {
+    if (error) *error = path + ": the sound is too long for a WAV file";
+    return false;
+  }
+  const size_t count = samples.size() / OutputChannels * OutputChannels;
+  std::vector<uint8_t> bytes = WavHeader(uint32_t(count / OutputChannels * OutputFrameBytes));
+  TOutputFile file;
+  bool written = file.Open(path) && file.Write(bytes.data(), bytes.size());
+  for (size_t start = 0; written && start < count; start += SamplesPerPiece) {
+    bytes.clear();
+    const size_t end = std::min(count, start + SamplesPerPiece);
+    for (size_t i = start; i < end; ++i) PutLittleEndian(bytes, uint16_t(samples[i]), 2);
+    written = file.Write(bytes.data(), bytes.size());
+  }
+  written = written && file.Finish();
+  if (!written && error) *error = file.Error();
+  return written;
 }
 
 }  // namespace vanu

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace vanu {
 
@@ -11,8 +12,10 @@ namespace vanu {
 constexpr uint32_t MaxWavDataBytes = 0xFFFFFFFFu - 36;
 
 // Writes interleaved 16-bit stereo samples at 44100 frames per second as a
-// PCM WAV file (an odd trailing sample is left out). False when the file
-// cannot be written or the samples exceed MaxWavDataBytes.
-bool WriteWav(const char* path, std::span<const int16_t> samples);
+// PCM WAV file (an odd trailing sample is left out), all or nothing
+// (platform/output_file.h) and without a second copy of the sound in
+// memory. False when the file cannot be written or the samples exceed
+// MaxWavDataBytes, with `error` set to the file and the reason when given.
+bool WriteWav(const std::string& path, std::span<const int16_t> samples, std::string* error = nullptr);
 
 }  // namespace vanu

@@ -1,5 +1,7 @@
 #include "bitmaps/bitmap.h"
 
+#include "platform/watchdog.h"
+
 namespace vanu {
 
 namespace {
@@ -68,6 +70,7 @@ void TJBitmap::Bind() {
 }
 
 void TJBitmap::Refresh() {
+  const TRunningNote note(this);
   ReleaseTexture();
   if (Producers->Count > 0) {
     ProduceContent(this);  // also clears both changed flags
@@ -77,6 +80,7 @@ void TJBitmap::Refresh() {
     Producers->Changed = false;
   }
   Valid = true;
+  if (InterruptRequested()) AnswerInterrupt(this);  // a stop during a driver call
 }
 
 // Without pending pixels the texture starts transparent black. It counts 4

@@ -9,6 +9,7 @@
 #include "bitmaps/bitmap_generators.h"
 #include "math/random.h"
 #include "math/scalar.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -87,12 +88,13 @@ inline int32_t CellDistance(uint8_t metric, int32_t dx, int32_t dy, int32_t belo
 
 // Nearest and second-nearest point of every pixel, wrapping around the
 // edges; ties keep the earlier point.
-void MeasureDistances(TCellField& f, uint8_t metric) {
+void MeasureDistances(TCellField& f, uint8_t metric, const TJComponent* producer) {
   const int32_t w = f.Width, h = f.Height, halfW = w / 2, halfH = h / 2;
   const int32_t count = static_cast<int32_t>(f.Points.size());
   const TCellPoint* points = f.Points.data();
   size_t index = 0;
   for (int32_t y = 0; y < h; ++y) {
+    if (InterruptRequested()) AnswerInterrupt(producer);
     for (int32_t x = 0; x < w; ++x, ++index) {
       int32_t d1 = INT_MAX, d2 = INT_MAX, i1 = 0, i2 = 0;
       for (int32_t j = 0; j < count; ++j) {
@@ -176,10 +178,12 @@ float CellValue(const TCellField& f, uint8_t coloring, uint8_t placement, size_t
   }
 }
 
-void ColourPixels(const TCellField& f, uint8_t coloring, uint8_t placement, int32_t borderWidth, float* out) {
+void ColourPixels(const TCellField& f, uint8_t coloring, uint8_t placement, int32_t borderWidth, float* out,
+                  const TJComponent* producer) {
   if (coloring > 5) coloring = 0;
   size_t i = 0;
   for (int32_t y = 0; y < f.Height; ++y) {
+    if (InterruptRequested()) AnswerInterrupt(producer);
     for (int32_t x = 0; x < f.Width; ++x, ++i, out += 4) {
       const TBorders border = FindBorders(f, x, y, borderWidth);
       out[3] = 1.0f;
@@ -217,8 +221,8 @@ void TBitmapCells::ProduceOutput(TContent* content, TJArrayList<TJComponent>* st
     f.D2.assign(n, 0);
     f.I1.assign(n, 0);
     f.I2.assign(n, 0);
-    MeasureDistances(f, DistanceMetric > 4 ? 0 : DistanceMetric);
-    ColourPixels(f, CellColoring, PointPlacement, BorderWidth, pixels.data());
+    MeasureDistances(f, DistanceMetric > 4 ? 0 : DistanceMetric, this);
+    ColourPixels(f, CellColoring, PointPlacement, BorderWidth, pixels.data(), this);
   }
   output->SetPendingPixels(pixels.data(), GL_RGBA, GL_FLOAT);
   output->Bind();

@@ -7,6 +7,7 @@
 #include "bitmaps/bitmap.h"
 #include "bitmaps/bitmap_generators.h"
 #include "math/scalar.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -87,12 +88,15 @@ std::vector<float> BlurKernel(uint8_t kernel, int32_t r, float amount) {
 // k - r along the pass, times weight k. `step` is 1 for a horizontal pass,
 // the width for a vertical one; coordinates wrap by masks.
 void BlurPass(const float* src, float* dst, int32_t width, int32_t height, const std::vector<float>& weights,
-              bool vertical) {
+              bool vertical, const TJComponent* producer) {
   const int32_t r = static_cast<int32_t>(weights.size() / 2);
   const int32_t xMask = width - 1, yMask = height - 1;
   const float* w = weights.data();
   const int32_t taps = static_cast<int32_t>(weights.size());
   for (int32_t y = 0; y < height; ++y) {
+    // A wide kernel over a large bitmap runs for seconds: a stop is
+    // answered row by row.
+    if (InterruptRequested()) AnswerInterrupt(producer);
     for (int32_t x = 0; x < width; ++x) {
       float red = 0.0f, green = 0.0f, blue = 0.0f;
       for (int32_t k = 0; k < taps; ++k) {
@@ -128,11 +132,11 @@ void TBitmapBlur::ProduceOutput(TContent* content, TJArrayList<TJComponent>* sta
   if (r >= 0) {
     const std::vector<float> weights = BlurKernel(Kernel, r, Amount);
     if (Direction == bdBoth) {
-      BlurPass(src.data(), dst.data(), width, height, weights, true);
+      BlurPass(src.data(), dst.data(), width, height, weights, true, this);
       src.swap(dst);
       output->SetPendingPixels(dst.data(), GL_RGB, GL_FLOAT);
     }
-    BlurPass(src.data(), dst.data(), width, height, weights, Direction == bdVertical);
+    BlurPass(src.data(), dst.data(), width, height, weights, Direction == bdVertical, this);
   }
   output->Bind();
   stack->Add(output);

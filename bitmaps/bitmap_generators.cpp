@@ -9,6 +9,7 @@
 #include "expr/compile.h"
 #include "expr/machine.h"
 #include "math/random.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -100,6 +101,7 @@ void TBitmapExpression::ProduceOutput(TContent* content, TJArrayList<TJComponent
   float* pixel = pixels.data();
   Y = 0.0f;
   for (int32_t row = 0; row < height; ++row) {
+    if (InterruptRequested()) AnswerInterrupt(this);
     X = 0.0f;
     for (int32_t column = 0; column < width; ++column, pixel += 4) {
       std::memcpy(&Pixel, pixel, sizeof Pixel);

@@ -4,6 +4,7 @@
 #include "core/class_ids.h"
 #include "core/registry.h"
 #include "platform/gl.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -164,8 +165,10 @@ TMesh* CreateMesh() {
 }
 
 void PrepareMesh(TMesh* mesh) {
+  const TRunningNote note(mesh);
   if (MeshNeedsProducing(mesh)) ProduceContent(mesh);
   if (mesh->Vertices && UsesMeshBuffers(mesh)) BindMeshBuffers(mesh);
+  if (InterruptRequested()) AnswerInterrupt(mesh);
 }
 
 }  // namespace vanu

@@ -2,6 +2,7 @@
 
 #include "expr/compile.h"
 #include "expr/machine.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -27,6 +28,8 @@ void TMeshExpression::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) 
   if (UseTexCoords && !mesh->TextureCoords) mesh->TextureCoords = new TVector2F[count]();
   const TCompiledCode* code = Expression->Count > 0 ? &CompiledCode(Expression) : nullptr;
   for (int32_t i = 0; i < count; ++i) {
+    // Millions of vertices may each run code: a stop is answered every 1024.
+    if ((i & 1023) == 0 && InterruptRequested()) AnswerInterrupt(this);
     V = mesh->Vertices[i];
     N = mesh->Normals[i];
     if (UseTexCoords) {

@@ -1,12 +1,8 @@
 #include "platform/gif_file.h"
 
-#include <fcntl.h>
 #include <gif_lib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace vanu {
 
@@ -28,6 +24,11 @@ bool PutLoopForever(GifFileType* file) {
          EGifPutExtensionBlock(file, sizeof loop, loop) == GIF_OK && EGifPutExtensionTrailer(file) == GIF_OK;
 }
 
+// giflib's output: the file being written.
+int WriteBytes(GifFileType* file, const GifByteType* bytes, int length) {
+  return static_cast<TOutputFile*>(file->UserData)->Write(bytes, size_t(length)) ? length : 0;
+}
+
 }  // namespace
 
 TGifWriter::~TGifWriter() {
@@ -35,7 +36,9 @@ TGifWriter::~TGifWriter() {
 }
 
 bool TGifWriter::Fail(int code) {
-  if (Message.empty()) Message = "could not write the GIF \"" + Path + "\": " + GifErrorString(code);
+  if (Message.empty())
+    Message = "could not write the GIF \"" + Path + "\": " +
+              (Output.Reason().empty() ? std::string(GifErrorString(code)) : Output.Reason());
   return false;
 }
 
@@ -46,18 +49,10 @@ bool TGifWriter::Open(const std::string& path, int32_t width, int32_t height, in
     Message = "a GIF needs frames of at least 1 x 1 pixels";
     return false;
   }
-  // Created with the usual permissions (giflib's own open makes it 0600).
-  const int handle = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-  if (handle < 0) {
-    Message = "could not write the GIF \"" + path + "\": " + std::strerror(errno);
-    return false;
-  }
+  if (!Output.Open(path)) return Fail(E_GIF_ERR_OPEN_FAILED);
   int error = 0;
-  File = EGifOpenFileHandle(handle, &error);
-  if (!File) {
-    close(handle);
-    return Fail(error);
-  }
+  File = EGifOpen(&Output, &WriteBytes, &error);
+  if (!File) return Fail(error);
   InWidth = width;
   InHeight = height;
   Factor = ScaleFactor(width, height);
@@ -119,7 +114,9 @@ bool TGifWriter::Close() {
   int error = 0;
   const bool closed = EGifCloseFile(File, &error) == GIF_OK;
   File = nullptr;
-  return closed ? Message.empty() : Fail(error);
+  if (!closed) return Fail(error);
+  if (!Message.empty()) return false;
+  return Output.Finish() || Fail(E_GIF_ERR_CLOSE_FAILED);
 }
 
 }  // namespace vanu

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
+
 struct GifFileType;
 
 namespace vanu {
@@ -23,7 +25,9 @@ class TGifWriter {
 
   // Creates the file for frames of width x height pixels, each shown for
   // delay hundredths of a second, the animation repeating for ever. False,
-  // with Error set, when the file cannot be created.
+  // with Error set, when the file cannot be created. The file is written all
+  // or nothing (platform/output_file.h): until Close, a file the path named
+  // keeps what it held.
   bool Open(const std::string& path, int32_t width, int32_t height, int32_t delay);
   // Appends a frame of the size given to Open: 8-bit RGBA, top row first.
   bool AddFrame(const uint8_t* rgba);
@@ -38,6 +42,7 @@ class TGifWriter {
   bool Fail(int code);
 
   GifFileType* File = nullptr;
+  TOutputFile Output;
   std::string Path;
   std::string Message;
   int32_t InWidth = 0, InHeight = 0, Factor = 1;

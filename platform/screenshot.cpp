@@ -1,8 +1,6 @@
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -51,10 +49,10 @@ bool TakeScreenshot() {
   // The frame buffer's alpha is whatever the game left there; a picture
   // viewer would show it as holes.
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  errno = 0;
-  if (!WritePng(path.c_str(), ScreenWidth(), ScreenHeight(), rgba.data())) {
-    std::fprintf(stderr, "screenshot not written: %s: %s\n", path.c_str(),
-                 errno ? std::strerror(errno) : "the picture could not be encoded");
+  // All or nothing: a failed picture (a full disk) leaves no file.
+  std::string error;
+  if (!WritePng(path, ScreenWidth(), ScreenHeight(), rgba.data(), &error)) {
+    std::fprintf(stderr, "screenshot not written: %s\n", error.c_str());
     return false;
   }
   std::fprintf(stderr, "screenshot written: %s\n", path.c_str());

@@ -9,9 +9,11 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/component_path.h"
 #include "core/fatal.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 
 namespace vanu {
@@ -30,6 +32,10 @@ struct TWatchdog {
   std::atomic<uint64_t> Beats{0};
   std::atomic<int32_t> Reason{0};  // the TWatchdogAction behind the flag
   std::atomic<int32_t> Signal{0};  // written by the signal handler
+  // What runs where no loop tests the flag (TRunningNote).
+  std::atomic<const TJComponent*> Running{nullptr};
+  std::mutex DoingMutex;
+  std::string Doing;  // under DoingMutex
 
   // Joins the thread at the process's end, whatever path ends it.
   ~TWatchdog() { StopWatchdog(); }
@@ -53,9 +59,19 @@ void Raise(TWatchdogAction action) {
 // The last resort, for a stop that no loop answers (the frame is stuck
 // somewhere that tests no flag): end the process from this thread. Without
 // cleanup, so the display mode may stay changed; better than a window that
-// nothing closes.
+// nothing closes. The message names what the main thread was busy with,
+// and output files not yet finished are removed.
 [[noreturn]] void GiveUp() {
-  std::fputs("VANU Error: the game did not answer a stop and was ended\n", stderr);
+  std::string running;
+  {
+    std::lock_guard<std::mutex> lock(Watchdog.DoingMutex);
+    running = Watchdog.Doing;
+  }
+  const TJComponent* component = Watchdog.Running.load(std::memory_order_relaxed);
+  if (running.empty() && component) running = "busy with " + DescribeComponent(component);
+  if (!running.empty()) running = " while " + running;
+  std::fprintf(stderr, "VANU Error: the game did not answer a stop and was ended%s\n", running.c_str());
+  RemoveUnfinishedOutputs();
   std::fflush(stderr);
   std::_Exit(1);
 }
@@ -94,13 +110,14 @@ TWatchdogAction WatchdogLook(TWatchdogState& s, double now, uint64_t beats, bool
   }
   if (signalled && s.SignalTime < 0) s.SignalTime = now;
   TWatchdogAction stop = TWatchdogAction::None;
-  if (s.LimitSeconds > 0 && beats > 0 && now - s.FrameStart >= s.LimitSeconds)
+  if (s.LimitSeconds > 0 && now - s.FrameStart >= s.LimitSeconds)
     stop = TWatchdogAction::StopForLimit;
   else if (s.SignalTime >= 0 && now - std::max(s.FrameStart, s.SignalTime) >= SignalGraceSeconds)
     stop = TWatchdogAction::StopForSignal;
   if (stop != TWatchdogAction::None) {
     if (s.StopSince < 0) s.StopSince = now;
-    return now - s.StopSince >= GiveUpSeconds ? TWatchdogAction::GiveUp : stop;
+    const double giveUp = stop == TWatchdogAction::StopForSignal ? SignalGiveUpSeconds : GiveUpSeconds;
+    return now - s.StopSince >= giveUp ? TWatchdogAction::GiveUp : stop;
   }
   if (now - s.FrameStart >= LookForQuitAfter && now - s.LastLook >= LookForQuitEvery) {
     s.LastLook = now;
@@ -109,15 +126,18 @@ TWatchdogAction WatchdogLook(TWatchdogState& s, double now, uint64_t beats, bool
   return TWatchdogAction::None;
 }
 
-void AnswerInterrupt(const TJComponent* running) {
+namespace {
+
+// Why the flag was raised, as the stop's message says it; empty when there
+// is nothing to stop for.
+std::string StopReason() {
   // Cleared first: a cause that lasts is raised again at the next look.
   InterruptFlag.store(false, std::memory_order_relaxed);
   const auto reason = static_cast<TWatchdogAction>(Watchdog.Reason.exchange(0, std::memory_order_relaxed));
   std::string why;
   switch (reason) {
     case TWatchdogAction::LookForQuit:
-      if (!QuitEventWaiting()) return;
-      why = "stopped when the window was closed";
+      if (QuitEventWaiting()) why = "stopped when the window was closed";
       break;
     case TWatchdogAction::StopForLimit:
       why = "its frame ran for more than " + Seconds(Watchdog.LimitSeconds) +
@@ -128,10 +148,42 @@ void AnswerInterrupt(const TJComponent* running) {
       SetFatalErrorHandler(nullptr);
       break;
     default:
-      return;
+      break;
   }
+  return why;
+}
+
+}  // namespace
+
+void AnswerInterrupt(const TJComponent* running) {
+  const std::string why = StopReason();
+  if (why.empty()) return;
   StopWatchdog();
   FatalError(DescribeComponent(running) + " did not return: " + why);
+}
+
+void AnswerInterruptWhile(const std::string& doing) {
+  const std::string why = StopReason();
+  if (why.empty()) return;
+  StopWatchdog();
+  FatalError(doing + " did not end: " + why);
+}
+
+TRunningNote::TRunningNote(const TJComponent* running)
+    : ForComponent(true), OuterComponent(Watchdog.Running.exchange(running, std::memory_order_relaxed)) {}
+
+TRunningNote::TRunningNote(std::string doing) : ForComponent(false), OuterComponent(nullptr) {
+  std::lock_guard<std::mutex> lock(Watchdog.DoingMutex);
+  OuterDoing = std::exchange(Watchdog.Doing, std::move(doing));
+}
+
+TRunningNote::~TRunningNote() {
+  if (ForComponent) {
+    Watchdog.Running.store(OuterComponent, std::memory_order_relaxed);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(Watchdog.DoingMutex);
+  Watchdog.Doing = OuterDoing;
 }
 
 void SetMaxFrameSeconds(double seconds) { Watchdog.LimitSeconds = seconds; }

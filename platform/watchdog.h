@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 namespace vanu {
 
@@ -44,6 +45,28 @@ inline bool InterruptRequested() { return InterruptFlag.load(std::memory_order_r
 // cleanup closes the window, restores the display mode and stops the sound.
 // After a signal no message box is shown: whoever sent it is not at the game.
 [[gnu::cold, gnu::noinline]] void AnswerInterrupt(const TJComponent* running);
+// The same for a loop that runs no component (a wait for a file, say):
+// the message is "<doing> did not end: <why>".
+[[gnu::cold, gnu::noinline]] void AnswerInterruptWhile(const std::string& doing);
+
+// What the main thread is busy with where no loop can test the flag (a
+// driver compiling a shader, producing content, writing a file), named by
+// the message of a stop that nothing answers. Notes nest: the innermost
+// holds until it goes. Given a component it costs two atomic operations
+// and allocates nothing.
+class TRunningNote {
+ public:
+  explicit TRunningNote(const TJComponent* running);
+  explicit TRunningNote(std::string doing);
+  ~TRunningNote();
+  TRunningNote(const TRunningNote&) = delete;
+  TRunningNote& operator=(const TRunningNote&) = delete;
+
+ private:
+  bool ForComponent;
+  const TJComponent* OuterComponent;
+  std::string OuterDoing;
+};
 
 // ---- The watchdog's decisions, apart from its thread (tests drive them on a
 // clock of their own) ------------------------------------------------------
@@ -55,6 +78,9 @@ inline constexpr double LookForQuitAfter = 0.5;
 inline constexpr double LookForQuitEvery = 0.25;
 inline constexpr double SignalGraceSeconds = 0.25;
 inline constexpr double GiveUpSeconds = 5.0;
+// A quit signal promises an end within about a second: its stop is given
+// up on sooner.
+inline constexpr double SignalGiveUpSeconds = 0.5;
 
 struct TWatchdogState {
   double LimitSeconds = 10;   // a frame's longest run; 0: no limit
@@ -66,10 +92,10 @@ struct TWatchdogState {
 };
 
 // One look at time `now` (seconds, any monotonic origin), given the frames
-// begun so far and whether a quit signal came. The limit applies from the
-// first frame on: the start of the game (options dialog, content, OnBegin)
-// may take as long as it needs, though signals and a closed window still
-// stop it.
+// begun so far and whether a quit signal came. The start of the game
+// (content, OnBegin) counts as a frame of its own: it has the same limit.
+// What waits for the player (the options dialog, a message box) stops the
+// watchdog meanwhile.
 TWatchdogAction WatchdogLook(TWatchdogState& state, double now, uint64_t beats, bool signalled);
 
 // ---- Control (main thread) ------------------------------------------------

@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
   SetScreenshotProject(sources.ProjectFile.empty() ? sources.ExecutablePath : sources.ProjectFile);
   if (trace) StartTrace();
   if (capture) {
+    // A packed game reads itself.
+    headless.ReadFiles = {{"player", sources.ExecutablePath}};
+    headless.ReadFiles.push_back({"project", sources.ProjectFile.empty() ? sources.LooseFile : sources.ProjectFile});
     for (const std::string& path : RunHeadless(TheApplication, headless))
       std::printf("wrote %s\n", path.c_str());
   } else {

@@ -1,12 +1,16 @@
 #include "render/drawing.h"
 
 #include "platform/gl.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
 bool BeginMeshDraws(TMesh* mesh) {
   // PrepareMesh, asking each of its questions once.
   if (MeshNeedsProducing(mesh)) {
+    // Producing millions of vertices happens where no loop of ours tests
+    // for a stop: the mesh is named if the game has to be ended meanwhile.
+    const TRunningNote note(mesh);
     ProduceContent(mesh);
     if (!mesh->Vertices) return false;
   }
@@ -42,9 +46,13 @@ void EndMeshDraws(const TMesh* mesh) {
   gl.DisableClientState(GL_NORMAL_ARRAY);
   gl.DisableClientState(GL_TEXTURE_COORD_ARRAY);
   gl.DisableClientState(GL_COLOR_ARRAY);
+  if (InterruptRequested()) AnswerInterrupt(mesh);
 }
 
 void DrawMesh(TMesh* mesh) {
+  // Drawing millions of vertices tests no stop either: one that came
+  // meanwhile is answered after (EndMeshDraws), naming the mesh.
+  const TRunningNote note(mesh);
   if (!BeginMeshDraws(mesh)) return;
   DrawMeshElements(mesh);
   EndMeshDraws(mesh);

@@ -10,6 +10,7 @@
 #include "math/scalar.h"
 #include "models/model.h"
 #include "platform/gl.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -49,6 +50,8 @@ void TRenderParticles::DeclareProperties(TJPropertyList& list) {
 }
 
 void TRenderParticles::Update() {
+  // Thousands of systems, each with code per particle, can outlast a frame.
+  if (InterruptRequested()) AnswerInterrupt(this);
   const TJApplication& app = *TheApplication;
   // Under load (the last frame was cut to the longest step) a system
   // advances only about every other frame.
@@ -166,6 +169,7 @@ TParticle TRenderParticles::NewParticle() {
 // particles where they were born undoes the model's translation (not its
 // turn or scale), and leaves that in force for the rest of the list.
 void TRenderParticles::Execute() {
+  if (InterruptRequested()) AnswerInterrupt(this);
   const TModel* model = ModelContext.CurrentModel;
   if (!MoveWithModel && model) gl.Translatef(-model->Position.x, -model->Position.y, 0);
   gl.Begin(GL_QUADS);

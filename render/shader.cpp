@@ -6,6 +6,7 @@
 
 #include "app/application.h"
 #include "core/component_path.h"
+#include "platform/watchdog.h"
 #include "render/render_state.h"
 
 namespace vanu {
@@ -144,12 +145,18 @@ void TShader::SetUniforms(bool relinked) {
 }
 
 void TShader::Link() {
-  Release();
-  Program = gl.CreateProgram();
-  TextRefused = false;
-  VertexShader = CompileAndAttach(VertexSource, GL_VERTEX_SHADER);
-  FragmentShader = CompileAndAttach(FragmentSource, GL_FRAGMENT_SHADER);
-  gl.LinkProgram(Program);
+  // The driver's compiler tests no stop: a text it takes long over is
+  // named if the game has to be ended, or by the stop answered after it.
+  {
+    const TRunningNote note("compiling " + DescribeComponent(this));
+    Release();
+    Program = gl.CreateProgram();
+    TextRefused = false;
+    VertexShader = CompileAndAttach(VertexSource, GL_VERTEX_SHADER);
+    FragmentShader = CompileAndAttach(FragmentSource, GL_FRAGMENT_SHADER);
+    gl.LinkProgram(Program);
+  }
+  if (InterruptRequested()) AnswerInterrupt(this);
   ReportFailures();
   gl.UseProgram(Program);
   BindSamplers();

@@ -37,6 +37,7 @@ void AddGifFrame(THeadlessCapture& capture) {
   const THeadlessRun& run = *capture.Run;
   const int32_t step = GifStep(run.FramesPerSecond);
   if (capture.Frame % step != 0) return;
+  const TRunningNote note("writing the GIF \"" + run.GifPath + "\"");
   ReadFramePixels(capture.Pixels);
   if (capture.Frame == 0) {
     const auto delay = int32_t(std::lround(100.0 * step / run.FramesPerSecond));
@@ -80,8 +81,10 @@ void SaveChosenFrame(void* data) {
   if (std::find(saved.begin(), saved.end(), capture.Frame) == saved.end()) return;
   ReadFramePixels(capture.Pixels);
   std::string path = HeadlessFramePath(capture.Run->OutputDir, capture.Frame);
-  if (!WritePng(path.c_str(), ScreenWidth(), ScreenHeight(), capture.Pixels.data()))
-    FatalError("could not write the frame \"" + path + "\"");
+  const TRunningNote note("writing the frame \"" + path + "\"");
+  std::string error;
+  if (!WritePng(path, ScreenWidth(), ScreenHeight(), capture.Pixels.data(), &error))
+    FatalError("could not write the frame: " + error);
   capture.Written.push_back(path);
 }
 
@@ -114,11 +117,27 @@ void ReserveSound(THeadlessCapture& capture) {
 
 void WriteSound(THeadlessCapture& capture) {
   const std::string& path = capture.Run->WavPath;
-  if (!WriteWav(path.c_str(), capture.Sound)) FatalError("could not write the sound \"" + path + "\"");
+  const TRunningNote note("writing the sound \"" + path + "\"");
+  std::string error;
+  if (!WriteWav(path, capture.Sound, &error)) FatalError("could not write the sound: " + error);
   capture.Written.push_back(path);
 }
 
+// Every file the run writes, as the command line named it.
+std::vector<TRunFile> OutputFiles(const THeadlessRun& run) {
+  std::vector<TRunFile> outputs;
+  std::vector<int32_t> frames = run.SavedFrames;
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  for (int32_t frame : frames) outputs.push_back({"the frame", HeadlessFramePath(run.OutputDir, frame)});
+  if (!run.WavPath.empty()) outputs.push_back({"--wav", run.WavPath});
+  if (!run.GifPath.empty()) outputs.push_back({"--gif", run.GifPath});
+  return outputs;
+}
+
 }  // namespace
+
+std::string CheckHeadlessOutputs(const THeadlessRun& run) { return CheckOutputFiles(run.ReadFiles, OutputFiles(run)); }
 
 std::string HeadlessFramePath(const std::string& outputDir, int32_t frame) {
   char name[32];
@@ -127,6 +146,8 @@ std::string HeadlessFramePath(const std::string& outputDir, int32_t frame) {
 }
 
 std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run) {
+  const std::string clash = CheckHeadlessOutputs(run);
+  if (!clash.empty()) FatalError(clash);
   std::error_code error;
   std::filesystem::create_directories(run.OutputDir, error);
   if (error) FatalError("could not create the directory \"" + run.OutputDir + "\": " + error.message());
@@ -148,6 +169,7 @@ std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run
   UseVirtualClock(false);
   if (!run.WavPath.empty()) WriteSound(capture);
   if (!run.GifPath.empty()) {
+    const TRunningNote note("writing the GIF \"" + run.GifPath + "\"");
     if (!capture.Gif.Close()) FatalError(capture.Gif.Error());
     capture.Written.push_back(run.GifPath);
   }
@@ -203,9 +225,9 @@ bool TakeOption(const std::string& arg, THeadlessRun& run, TOptionsSeen& seen) {
     if (!ParseNumber(value, run.Frames) || run.Frames < 1) BadOption(arg, "a frame count from 1");
     seen.Other = true;
   } else if (name == "--fps") {
-    if (!ParseNumber(value, run.FramesPerSecond) || !(run.FramesPerSecond > 0) ||
+    if (!ParseNumber(value, run.FramesPerSecond) || !(run.FramesPerSecond >= MinFramesPerSecond) ||
         !std::isfinite(run.FramesPerSecond))
-      BadOption(arg, "frames per second above 0");
+      BadOption(arg, "frames per second from 1");
     seen.Other = true;
   } else if (name == "--save") {
     run.SavedFrames = ParseFrameList(arg, value);

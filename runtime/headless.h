@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "platform/output_file.h"
 #include "runtime/key_script.h"
 
 namespace vanu {
@@ -22,6 +23,7 @@ struct THeadlessRun {
   std::string WavPath;               // when set, the run's sound is written there
   std::string GifPath;               // when set, an animated GIF of the run is written there
   std::vector<TInputChange> Input;   // scripted input (--keys), in frame order
+  std::vector<TRunFile> ReadFiles;   // what the run reads (the project): no output may lead there
   // Called after each frame with the number of frames run so far.
   std::function<void(int32_t framesRun)> Progress;
 };
@@ -41,9 +43,15 @@ struct THeadlessRun {
 // same either way); with a WavPath the WAV holds exactly what the device
 // would have played over the run (starting with the 50 ms of silence the
 // device's ring holds before its first refill). Returns the paths written:
-// the frames in order, then the WAV. A file that cannot be written, or a
-// sound too long for a WAV file: FatalError.
+// the frames in order, then the WAV. Each file is written all or nothing
+// (platform/output_file.h): a run that fails leaves every file as it was.
+// An output that leads to an input or to another output, a file that
+// cannot be written, or a sound too long for a WAV file: FatalError.
 std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run);
+
+// What is wrong with the files the run would write: one that leads to an
+// input, or two that lead to one file. Empty when nothing is.
+std::string CheckHeadlessOutputs(const THeadlessRun& run);
 
 // The file a headless run writes for frame `frame`.
 std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
@@ -52,7 +60,8 @@ std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
 // first), leaving everything else in order:
 //   --capture=DIR   run headless, writing frames into DIR
 //   --frames=N      frames to run, at least 1 (default 60)
-//   --fps=F         virtual frames per second, above 0 (default 60)
+//   --fps=F         virtual frames per second, from MinFramesPerSecond
+//                   (default 60)
 //   --save=A,B,...  frames to write (default: the last)
 //   --wav=FILE      write the sound as a WAV file
 //   --gif=FILE      write an animated GIF of the run (about 20 frames a
@@ -63,6 +72,11 @@ std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
 // that the run never reaches, or a key script that cannot be read: FatalError
 // naming the option or the script's line.
 bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run);
+
+// The slowest virtual clock: a frame is at most a second of game time, so
+// one frame's sound, and the run's, stay in proportion to the frames asked
+// for.
+inline constexpr float MinFramesPerSecond = 1;
 
 // Takes "--max-frame-seconds N" (or "=N") out of args and sets the longest a
 // frame may run before the game is stopped (platform/watchdog.h); 0 turns

@@ -8,7 +8,9 @@
 #include "core/registry.h"
 #include "expr/compile.h"
 #include "platform/gl.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
+#include "platform/watchdog.h"
 #include "tools/project_builder.h"
 #include "tools/project_input.h"
 
@@ -85,7 +87,10 @@ bool DriverRanOutOfMemory() {
 // with the reason in `error` when it cannot.
 bool WriteBitmapPng(TJBitmap* bitmap, const std::string& path, std::string& error) {
   DriverRanOutOfMemory();  // flags from before are not this bitmap's
-  bitmap->Update();
+  {
+    const TRunningNote note(bitmap);
+    bitmap->Update();
+  }
   const std::vector<float> pixels = bitmap->ReadPixelsRGBA();
   if (DriverRanOutOfMemory()) {
     error = "the driver ran out of memory making the bitmap; " + path + " is not written";
@@ -98,8 +103,7 @@ bool WriteBitmapPng(TJBitmap* bitmap, const std::string& path, std::string& erro
       const float v = pixels[static_cast<size_t>(y) * w * 4 + i];
       rgba[static_cast<size_t>(h - 1 - y) * w * 4 + i] = static_cast<uint8_t>(v * 255.0f + 0.5f);
     }
-  if (!WritePng(path.c_str(), w, h, rgba.data())) error = "cannot write " + path;
-  return error.empty();
+  return WritePng(path, w, h, rgba.data(), &error);
 }
 
 // The named bitmaps to write and their files.
@@ -127,6 +131,15 @@ bool ChooseBitmaps(const TBitmapPreview& preview, const std::vector<TNamedBitmap
   return true;
 }
 
+// What is wrong with the files chosen: one that is the input, or two that
+// are one file.
+std::string CheckChosenFiles(const TBitmapPreview& preview,
+                             const std::vector<std::pair<TJBitmap*, std::string>>& chosen) {
+  std::vector<TRunFile> outputs;
+  for (const auto& [bitmap, path] : chosen) outputs.push_back({preview.All ? "the bitmap" : "-o", path});
+  return CheckOutputFiles({{"input", preview.Input}}, outputs);
+}
+
 }  // namespace
 
 int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostream& err) {
@@ -139,7 +152,7 @@ int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostrea
     return 1;
   }
   CollectBitmaps(project.Root, project, bitmaps);
-  if (!ChooseBitmaps(preview, bitmaps, chosen, error)) {
+  if (!ChooseBitmaps(preview, bitmaps, chosen, error) || !(error = CheckChosenFiles(preview, chosen)).empty()) {
     DestroyComponent(project.Root);
     err << "vanu-tool: " << error << "\n";
     return 1;
@@ -155,7 +168,11 @@ int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostrea
   CreateGameWindow(width, height, false, "vanu-tool bitmap");
   LoadGLExtensions();
   int status = 0;
+  // Producers may loop without end, like a game's frame: the same limit
+  // stops them, naming the producer.
+  StartWatchdog();
   for (const auto& [bitmap, path] : chosen) {
+    FrameBegins();  // each bitmap has the limit to itself
     if (WriteBitmapPng(bitmap, path, error)) {
       out << "wrote " << path << " (" << bitmap->PixelWidth() << " x " << bitmap->PixelHeight() << ")\n";
     } else {
@@ -164,6 +181,7 @@ int PreviewBitmaps(const TBitmapPreview& preview, std::ostream& out, std::ostrea
       status = 1;
     }
   }
+  StopWatchdog();
   DestroyComponent(project.Root);
   ShutdownPlatform();
   UnloadOpenGL();

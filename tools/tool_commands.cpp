@@ -17,6 +17,7 @@
 #include "core/reader.h"
 #include "math/random.h"
 #include "platform/gl.h"
+#include "platform/output_file.h"
 #include "platform/platform.h"
 #include "runtime/game.h"
 #include "runtime/headless.h"
@@ -24,7 +25,6 @@
 #include "tools/bitmap_preview.h"
 #include "tools/did_you_mean.h"
 #include "tools/live_run.h"
-#include "tools/output_file.h"
 #include "tools/pack.h"
 #include "tools/project_builder.h"
 #include "tools/project_dump.h"
@@ -76,11 +76,8 @@ bool ReadInput(const std::string& path, std::vector<uint8_t>& bytes, std::ostrea
 // the project text it was built from would lose the text.
 int WriteOutput(const std::string& input, const std::string& path, const std::vector<uint8_t>& bytes,
                 bool executable, std::ostream& err) {
-  std::error_code ignored;
-  if (std::filesystem::equivalent(input, path, ignored))
-    return Failed(err, "-o " + path + " names the input itself; writing there would replace it: " +
-                           "choose another file (for example game.dat)");
-  std::string error;
+  std::string error = CheckOutputFiles({{"input", input}}, {{"-o", path}});
+  if (!error.empty()) return Failed(err, error);
   return WriteOutputFile(path, bytes, executable, error) ? 0 : Failed(err, error);
 }
 
@@ -178,6 +175,9 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   TakeWatchdogArguments(args);
   TakeHeadlessArguments(args, run);
   if (run.WavPath.empty()) run.WavPath = (std::filesystem::path(dir) / "sound.wav").string();
+  run.ReadFiles = {{"input", line.Input}};
+  error = CheckHeadlessOutputs(run);
+  if (!error.empty()) return Failed(err, error);
   TJApplication* app = ReadGame(block);
   const bool watching = line.Options.count("--watch") > 0, tracing = line.Options.count("--trace") > 0;
   TProjectNames names;
@@ -268,6 +268,11 @@ int Bitmap(const TCommandLine& line, std::ostream& out, std::ostream& err) {
     return ExitUsage;
   }
   if (!preview.All) preview.Name = line.Inputs[1];
+  auto limit = line.Options.find("--max-frame-seconds");
+  if (limit != line.Options.end()) {
+    std::vector<std::string> args = {"vanu-tool", "--max-frame-seconds=" + limit->second};
+    TakeWatchdogArguments(args);
+  }
   return PreviewBitmaps(preview, out, err);
 }
 
@@ -300,8 +305,8 @@ const TToolCommand ToolCommands[] = {
      "                         [--gif FILE] [--keys FILE] [--max-frame-seconds S] [--trace]\n"
      "                         [--watch NAME,NAME,... [--watch-every K]] -o DIR\n"
      "Runs the game without a screen on a virtual clock for N frames at F frames\n"
-     "per second (default 60) and writes the frames listed by --save (numbered\n"
-     "from 0; default the last) as DIR/frame_NNNNN.png. The sound of the run,\n"
+     "per second (from 1, default 60) and writes the frames listed by --save\n"
+     "(numbered from 0; default the last) as DIR/frame_NNNNN.png. The sound of the run,\n"
      "exactly as the sound device would have played it (16-bit stereo, 44100 Hz,\n"
      "starting with the device's 50 ms of latency), goes to FILE, by default\n"
      "DIR/sound.wav. --gif writes the run as an animated GIF too: about 20\n"
@@ -309,17 +314,10 @@ const TToolCommand ToolCommands[] = {
      "frame with its own 256 colours. The same project and options always give\n"
      "the same pictures and the same sound. A frame that runs longer than S\n"
      "seconds of real time (default 10; 0: no limit) stops the run with a\n"
-     "message naming the code that was running. GAME may also be project text\n"
-     "(.yaml).\n"
-     "--keys FILE presses keys and mouse buttons and moves the pointer at chosen\n"
-     "frames, one change a line, '#' starting a comment:\n"
-     "    30 down Space       # Space is down from frame 30\n"
-     "    31 up Space         # and up again from frame 31\n"
-     "    40-80 down Left     # held on frames 40 to 80, released on frame 81\n"
-     "    90 mouse 160 120    # the pointer at (160, 120), window pixels\n"
-     "    91-95 mouse down Left\n"
-     "Keys are A-Z, 0-9, Space, Left, Right, Up, Down, Enter, Tab and Escape;\n"
-     "buttons Left, Middle and Right. Lines go in frame order.\n"
+     "message naming the code that was running; the game's start counts as a\n"
+     "frame. GAME may also be project text (.yaml). Each file is written whole\n"
+     "or not at all: a run that fails leaves every file as it was. No output\n"
+     "may be GAME, and no two outputs may be one file.\n"
      "--trace prints each state change, spawn and removal with its frame number\n"
      "to stderr. --watch prints the values named, as project text names them\n"
      "(App.Time, Ball.Position, a variable alone for its value), as a table on\n"
@@ -342,14 +340,17 @@ const TToolCommand ToolCommands[] = {
      "game and on stderr until a save builds again.\n",
      {"--max-frame-seconds"}, {}, &Run, {"--live", "-f", "-w", "-s", "--trace"}},
     {"bitmap", "produce a project's bitmap headless and write it as PNG",
-     "usage: vanu-tool bitmap GAME.dat NAME -o NAME.png\n"
-     "       vanu-tool bitmap GAME.dat --all -o DIR\n"
+     "usage: vanu-tool bitmap GAME.dat NAME -o NAME.png [--max-frame-seconds S]\n"
+     "       vanu-tool bitmap GAME.dat --all -o DIR [--max-frame-seconds S]\n"
      "Produces the bitmap called NAME (or every bitmap, as DIR/NAME.png) without\n"
      "showing anything and writes it as PNG. The input may also be project text\n"
      "(.yaml), whose names are used; in a block a bitmap's name is the one\n"
      "'vanu-tool dump' shows (Bitmap_7), and --all writes bitmaps without one as\n"
-     "bitmap_N.png, N counting the project's bitmaps from 1.\n",
-     {"-o"}, {"-o"}, &Bitmap, {"--all"}, 2},
+     "bitmap_N.png, N counting the project's bitmaps from 1. Producing a bitmap\n"
+     "that takes longer than S seconds (default 10; 0: no limit) stops the tool\n"
+     "with a message naming the producer. No file written may be the input, and\n"
+     "each is written whole or not at all.\n",
+     {"-o", "--max-frame-seconds"}, {"-o"}, &Bitmap, {"--all"}, 2},
     {"reference", "print every class and property a project can use, as Markdown",
      "usage: vanu-tool reference\n"
      "Prints every class with its purpose and every property with its kind,\n"

@@ -2,6 +2,7 @@
 #include "platform/font_raster.h"
 #include "platform/options_dialog.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -63,13 +64,17 @@ bool RunOptionsDialog(uint8_t& screenModeIndex, uint8_t& fullscreen) {
                                         canvas.Width, canvas.Height, SDL_WINDOW_SHOWN);
   if (!window) FatalError(WithSdlReason("Unable to create window."));
   SDL_RaiseWindow(window);
-  while (dialog.Result == 0) {
+  // The dialog waits for the player as long as it takes: no frame limit
+  // meanwhile. A quit signal cancels it.
+  const bool watching = StopWatchdog();
+  while (dialog.Result == 0 && QuitSignal() == 0) {
     Present(window, canvas);
     SDL_Event event;
-    if (!SDL_WaitEvent(&event)) break;
+    if (!SDL_WaitEventTimeout(&event, 100)) continue;
     HandleDialogEvent(dialog, event);
     DrawOptionsDialog(dialog, font, canvas);
   }
+  if (watching) StartWatchdog();
   SDL_DestroyWindow(window);
   // Nothing typed or clicked in the dialog reaches the game.
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);

@@ -1,6 +1,9 @@
 // The watchdog's decisions, on a clock the test drives.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <vector>
 
 #include "platform/watchdog.h"
@@ -35,8 +38,8 @@ TEST(Watchdog, DecidesFromFramesTimeAndSignals) {
       {"limit 0 never stops, however long the frame", 0,
        {{0.125, 1, false, A::None}, {0.75, 1, false, A::LookForQuit}, {100, 1, false, A::LookForQuit},
         {100000, 1, false, A::LookForQuit}}},
-      {"the start of the game (no frame yet) is not limited", 1,
-       {{5, 0, false, A::LookForQuit}, {50, 0, false, A::LookForQuit}, {50.125, 1, false, A::None}}},
+      {"the start of the game (no frame yet) has the limit of a frame", 1,
+       {{0.75, 0, false, A::LookForQuit}, {1.125, 0, false, A::StopForLimit}, {1.25, 1, false, A::None}}},
       {"a late frame looks for a closed window four times a second", 0,
        {{0.125, 1, false, A::None}, {0.75, 1, false, A::LookForQuit}, {0.875, 1, false, A::None},
         {0.9375, 1, false, A::None}, {1.0, 1, false, A::LookForQuit}}},
@@ -49,6 +52,9 @@ TEST(Watchdog, DecidesFromFramesTimeAndSignals) {
       {"a stop nobody answers ends the process", 1,
        {{0.125, 1, false, A::None}, {1.125, 1, false, A::StopForLimit}, {6.0, 1, false, A::StopForLimit},
         {6.125, 1, false, A::GiveUp}}},
+      {"a signal's stop nobody answers ends the process within a second", 0,
+       {{0.125, 1, true, A::None}, {0.375, 1, true, A::StopForSignal}, {0.75, 1, true, A::StopForSignal},
+        {0.875, 1, true, A::GiveUp}}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -59,6 +65,21 @@ TEST(Watchdog, DecidesFromFramesTimeAndSignals) {
       EXPECT_EQ(WatchdogLook(state, look.Now, look.Beats, look.Signalled), look.Expected);
     }
   }
+}
+
+// Where nothing can answer a stop (a driver call), a signal still ends the
+// process within a second, naming what was busy.
+TEST(WatchdogDeathTest, AStopNobodyAnswersNamesWhatWasBusy) {
+  auto stuck = [] {
+    InstallQuitSignalHandlers();
+    SetMaxFrameSeconds(0);
+    StartWatchdog();
+    const TRunningNote note("compiling the shader Glow");
+    std::raise(SIGTERM);
+    for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  EXPECT_EXIT(stuck(), testing::ExitedWithCode(1),
+              "VANU Error: the game did not answer a stop and was ended while compiling the shader Glow");
 }
 
 }  // namespace

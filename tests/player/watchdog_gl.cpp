@@ -6,9 +6,11 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -173,6 +175,71 @@ TEST(Watchdog, SigintEndsAStuckGameWithinASecondAndARunningOneNormally) {
   EXPECT_EQ(run.Status, 0) << run.Output;
   EXPECT_EQ(run.Output.find("VANU Error"), std::string::npos) << run.Output;
   EXPECT_LT(run.SecondsAfterSignal, 3.0);
+}
+
+// A blur over a 2048 x 2048 bitmap at the game's start runs for about a
+// minute: the frame limit and a signal stop it, naming the blur, in the
+// player and in vanu-tool bitmap.
+TEST(Watchdog, ALongProducerAtTheStartIsStoppedNamingIt) {
+  const std::string game = BuildGame("blur", "Application:\n  Content:\n    - Bitmap:\n        Width: 7\n"
+                                             "        Height: 7\n"
+                                             "        Producers: [BitmapRect: {}, BitmapBlur: {Radius: 2048}]\n");
+  const std::string yaml = (TempDir() / "blur.yaml").string(), dir = (TempDir() / "blurred").string();
+  const std::string blur = "App.Content[0].Producers[1] (BitmapBlur) did not return: ";
+  const TRun limited = RunProgram({Player, game, "--capture=" + dir, "--frames=1", "--max-frame-seconds", "1"});
+  EXPECT_EQ(limited.Status, 1) << limited.Output;
+  EXPECT_NE(limited.Output.find(blur + "its frame ran for more than 1 seconds"), std::string::npos) << limited.Output;
+  const TRun tool = RunProgram({Tool, "bitmap", yaml, "--all", "-o", dir, "--max-frame-seconds", "1"});
+  EXPECT_EQ(tool.Status, 1) << tool.Output;
+  EXPECT_NE(tool.Output.find("(BitmapBlur) did not return: its frame ran for more than 1 seconds"), std::string::npos)
+      << tool.Output;
+  const TRun signalled =
+      RunProgram({Player, game, "--capture=" + dir, "--frames=1", "--max-frame-seconds", "0"}, SIGTERM, game);
+  EXPECT_EQ(signalled.Status, 1) << signalled.Output;
+  EXPECT_NE(signalled.Output.find(blur + "stopped by SIGTERM"), std::string::npos) << signalled.Output;
+  EXPECT_LT(signalled.SecondsAfterSignal, 3.0);
+}
+
+// Outputs in trouble: a GIF on a named pipe that no program reads is
+// waited for until a stop, which names the pipe; a run that fails leaves
+// an existing GIF as it was and no partial file beside it.
+TEST(Watchdog, StopsWhileWritingNameTheFileAndKeepWhatWasThere) {
+  const fs::path dir = TempDir() / "outputs";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const std::string game = BuildGame("plain", "Application: {}\n");
+  ASSERT_EQ(mkfifo((dir / "pipe.gif").c_str(), 0600), 0);
+  // The signal comes well after the run reached its first frame, which opens the GIF.
+  const fs::path ready = TempDir() / "waited";
+  fs::remove(ready);
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::ofstream(ready) << "";
+  });
+  const TRun piped = RunProgram({Player, game, "--capture=" + (dir / "shots").string(), "--frames=3",
+                                 "--gif=" + (dir / "pipe.gif").string()}, SIGTERM, ready);
+  later.join();
+  EXPECT_EQ(piped.Status, 1) << piped.Output;
+  EXPECT_NE(piped.Output.find("waiting for a program to read the named pipe \"" + (dir / "pipe.gif").string() +
+                              "\" did not end: stopped by SIGTERM"),
+            std::string::npos)
+      << piped.Output;
+  EXPECT_LT(piped.SecondsAfterSignal, 3.0);
+
+  std::ofstream(dir / "old.gif") << "old";
+  // Stuck from its fourth frame on, after the GIF has frames.
+  const std::string stuck = BuildGame("stuck", "Application:\n  OnUpdate:\n    - Expression: "
+                                               "{Code: \"if (App.Time > 0.05) { while (1) { } }\"}\n");
+  const TRun failed = RunProgram({Tool, "capture", stuck, "--frames", "10", "-o", (dir / "shots").string(), "--gif",
+                                  (dir / "old.gif").string(), "--max-frame-seconds", "1"});
+  EXPECT_EQ(failed.Status, 1) << failed.Output;
+  std::stringstream kept;
+  kept << std::ifstream(dir / "old.gif").rdbuf();
+  EXPECT_EQ(kept.str(), "old");
+  std::vector<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir)) files.push_back(entry.path().filename().string());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{"old.gif", "pipe.gif", "shots"}));
 }
 
 }  // namespace

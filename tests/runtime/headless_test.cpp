@@ -1,6 +1,17 @@
 #include "runtime/headless.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "audio/wav_file.h"
+#include "platform/gif_file.h"
+#include "platform/platform.h"
 
 #include <fstream>
 
@@ -49,6 +60,8 @@ TEST(TakeHeadlessArgumentsDeathTest, MalformedOptionsEndWithOneMessage) {
       {{"vanu", "--capture=d", "--frames=12x"}, "bad option --frames=12x"},
       {{"vanu", "--capture=d", "--fps=-5"}, "bad option --fps=-5"},
       {{"vanu", "--capture=d", "--fps=inf"}, "bad option --fps=inf"},
+      // Five frames of an hour each would hold hours of sound.
+      {{"vanu", "--capture=d", "--fps=0.0003"}, "bad option --fps=0.0003: expected frames per second from 1"},
       {{"vanu", "--capture=d", "--save=1,,2"}, "bad option --save=1,,2"},
       {{"vanu", "--capture=d", "--save=-1"}, "bad option --save=-1"},
       {{"vanu", "--capture=d", "--frames=5", "--save=5"}, "frame 5 is never reached in a run of 5 frames"},
@@ -84,6 +97,74 @@ TEST(TakeHeadlessArgumentsDeathTest, KeyScriptsAreCheckedBeforeTheRun) {
   EXPECT_TRUE(TakeHeadlessArguments(args, run));
   ASSERT_EQ(run.Input.size(), 1u);
   EXPECT_EQ(run.Input[0].Frame, 10);
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::stringstream text;
+  text << std::ifstream(path, std::ios::binary).rdbuf();
+  return text.str();
+}
+
+// Each file a run writes, on a disk that takes only 4 KiB more per file:
+// the write fails with the system's reason and one message of ours (libpng
+// prints nothing), the file named keeps what it held, and no other file is
+// left beside it.
+TEST(HeadlessOutputs, AFailedWriteKeepsTheOldFileAndLeavesNoOther) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "vanu-headless-outputs";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::vector<uint8_t> noise(128 * 128 * 4);
+  uint32_t seed = 1;
+  for (uint8_t& byte : noise) byte = uint8_t((seed = seed * 1664525u + 1013904223u) >> 24);
+  const std::vector<int16_t> sound(20000, 1234);
+  struct TWriter {
+    const char* Name;
+    std::function<std::string(const std::string& path)> Write;  // the error, empty when written
+  };
+  const TWriter writers[] = {
+      {"png.png",
+       [&](const std::string& path) {
+         std::string error;
+         return WritePng(path, 128, 128, noise.data(), &error) ? "" : error;
+       }},
+      {"sound.wav",
+       [&](const std::string& path) {
+         std::string error;
+         return WriteWav(path, sound, &error) ? "" : error;
+       }},
+      {"run.gif",
+       [&](const std::string& path) {
+         TGifWriter gif;
+         bool written = gif.Open(path, 128, 128, 5);
+         for (int frame = 0; written && frame < 4; ++frame) written = gif.AddFrame(noise.data());
+         written = gif.Close() && written;
+         return written ? std::string() : gif.Error();
+       }},
+  };
+  rlimit before{};
+  getrlimit(RLIMIT_FSIZE, &before);
+  const rlimit small = {4096, before.rlim_max};
+  auto* oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  for (const TWriter& writer : writers) {
+    SCOPED_TRACE(writer.Name);
+    const fs::path path = dir / writer.Name;
+    std::ofstream(path) << "old";
+    testing::internal::CaptureStderr();
+    setrlimit(RLIMIT_FSIZE, &small);
+    const std::string error = writer.Write(path.string());
+    setrlimit(RLIMIT_FSIZE, &before);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(path), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove(path);
+    EXPECT_EQ(writer.Write(path.string()), "");  // with room, the same write succeeds
+    EXPECT_GT(fs::file_size(path), 4096u);
+    fs::remove(path);
+  }
+  std::signal(SIGXFSZ, oldHandler);
 }
 
 TEST(HeadlessFramePath, NumbersFramesWithFiveDigits) {

@@ -221,6 +221,66 @@ TEST(HostileInputs, Outputs) {
   const test::TToolRun directory = build(dir);
   EXPECT_EQ(directory.Status, 1);
   EXPECT_NE(directory.Err.find(": cannot write the file: it is a directory"), std::string::npos) << directory.Err;
+
+  // A loop of links fails with the system's reason; the links stay links.
+  fs::create_symlink("loop-b", dir + "/loop-a");
+  fs::create_symlink("loop-a", dir + "/loop-b");
+  const test::TToolRun loop = build(dir + "/loop-a");
+  EXPECT_EQ(loop.Status, 1);
+  EXPECT_NE(loop.Err.find("/loop-a: cannot write the file: Too many levels of symbolic links"), std::string::npos)
+      << loop.Err;
+  EXPECT_TRUE(fs::is_symlink(dir + "/loop-a"));
+}
+
+// Every output of a command against its input and the other outputs: each
+// clash is refused before anything is written, naming both files.
+TEST(HostileInputs, OutputsThatNameTheInputOrEachOther) {
+  const std::string dir = test::MakeTempDir("hostile-clashes");
+  const std::string game = dir + "/game.yaml";
+  const std::string text = "Application:\n  Content:\n    - Bitmap: {Name: Red, Producers: [BitmapRect: {}]}\n";
+  test::WriteFile(game, text);
+  fs::create_directories(dir + "/shots");
+  fs::create_symlink("game.yaml", dir + "/link.yaml");
+  fs::create_hard_link(game, dir + "/hard.yaml");
+  struct TClash {
+    std::vector<std::string> Args;
+    std::string Message;
+  };
+  const std::string capture[] = {"capture", game, "--frames", "5", "-o", dir + "/shots"};
+  auto captureWith = [&](std::vector<std::string> more) {
+    std::vector<std::string> args(std::begin(capture), std::end(capture));
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  const TClash clashes[] = {
+      {captureWith({"--gif", game}), "--gif " + game + " names the input itself"},
+      {captureWith({"--wav", game}), "--wav " + game + " names the input itself"},
+      {captureWith({"--gif", dir + "/link.yaml"}), "--gif " + dir + "/link.yaml names the input itself"},
+      {captureWith({"--wav", dir + "/hard.yaml"}), "--wav " + dir + "/hard.yaml names the input itself"},
+      {captureWith({"--gif", dir + "/shots/../game.yaml"}), "names the input itself"},
+      {captureWith({"--gif", dir + "/run.out", "--wav", dir + "/run.out"}),
+       "--wav " + dir + "/run.out and --gif " + dir + "/run.out name the same file"},
+      {captureWith({"--wav", dir + "/shots/frame_00004.png"}),
+       "the frame " + dir + "/shots/frame_00004.png and --wav " + dir + "/shots/frame_00004.png name the same file"},
+      {captureWith({"--save", "1,3", "--gif", dir + "/shots/frame_00003.png"}), "name the same file"},
+      {captureWith({"--gif", dir + "/shots/sound.wav"}), "and --gif " + dir + "/shots/sound.wav name the same file"},
+      {{"bitmap", game, "Red", "-o", game}, "-o " + game + " names the input itself"},
+      {{"bitmap", game, "Red", "-o", dir + "/link.yaml"}, "names the input itself"},
+      {{"bitmap", dir + "/link.yaml", "Red", "-o", dir + "/hard.yaml"}, "names the input itself"},
+      {{"build", game, "-o", dir + "/hard.yaml"}, "names the input itself"},
+  };
+  for (const TClash& clash : clashes) {
+    SCOPED_TRACE(clash.Args.back());
+    const test::TToolRun run = test::Tool(clash.Args);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_EQ(run.Err.rfind("vanu-tool: ", 0), 0u) << run.Err;
+    EXPECT_NE(run.Err.find(clash.Message), std::string::npos) << run.Err;
+    EXPECT_EQ(run.Err.find('\n'), run.Err.size() - 1) << run.Err;  // one line
+    EXPECT_EQ(test::ReadTextFile(game), text);
+    EXPECT_FALSE(fs::exists(dir + "/run.out"));
+    EXPECT_TRUE(fs::is_empty(dir + "/shots"));
+  }
 }
 
 // A path the system cannot follow fails with the system's reason, in every
