@@ -12,8 +12,7 @@
 #include "audio/wav_file.h"
 #include "platform/gif_file.h"
 #include "platform/platform.h"
-
-#include <fstream>
+#include "support/temp_dir.h"
 
 namespace vanu {
 namespace {
@@ -81,7 +80,7 @@ TEST(TakeHeadlessArgumentsDeathTest, MalformedOptionsEndWithOneMessage) {
 // A script is read whole before the game starts: its first bad line, or its
 // size, is the one message.
 TEST(TakeHeadlessArgumentsDeathTest, KeyScriptsAreCheckedBeforeTheRun) {
-  const std::string dir = testing::TempDir();
+  const std::string dir = test::MakeTempDir("key-scripts");
   const std::string bad = dir + "/bad-keys.txt", huge = dir + "/huge-keys.txt", good = dir + "/keys.txt";
   std::ofstream(bad) << "10 down Space\n# Shift is no key here\n12 down Shfit\n";
   std::ofstream(huge) << std::string(MaxKeyScriptBytes + 1, '#');
@@ -111,8 +110,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 // left beside it.
 TEST(HeadlessOutputs, AFailedWriteKeepsTheOldFileAndLeavesNoOther) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::temp_directory_path() / "vanu-headless-outputs";
-  fs::remove_all(dir);
+  const fs::path dir = test::MakeTempDir("headless-outputs");
   fs::create_directories(dir);
   std::vector<uint8_t> noise(128 * 128 * 4);
   uint32_t seed = 1;
