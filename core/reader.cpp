@@ -298,8 +298,6 @@ TJComponent* ReadProjectBlock(const uint8_t* data, size_t size, std::string& err
 
 namespace {
 
-constexpr uint8_t PayloadMagic[4] = {0x04, 0x03, 0x02, 0x01};
-
 bool EndsWithPayloadMagic(const std::vector<uint8_t>& image) {
   return image.size() >= 4 && std::memcmp(image.data() + image.size() - 4, PayloadMagic, 4) == 0;
 }

@@ -42,9 +42,13 @@ struct TProjectSources {
   std::string LooseFile;       // "vanu.dat" beside the executable
 };
 
-// The block appended to an executable image (block, int32 N, int32 magic
-// 0x01020304): its offset and size (N + 4), or false when the image carries
-// none or the length does not fit inside it.
+// The mark that ends a program with a game appended: int32 0x01020304,
+// little-endian.
+inline constexpr uint8_t PayloadMagic[4] = {0x04, 0x03, 0x02, 0x01};
+
+// The block appended to an executable image (block, int32 N, PayloadMagic):
+// its offset and size (N + 4), or false when the image carries none or the
+// length does not fit inside it.
 bool FindAppendedPayload(const std::vector<uint8_t>& image, size_t& offset, size_t& size);
 
 // Finds and reads the project; any failure ends in FatalError (no project

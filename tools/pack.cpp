@@ -68,8 +68,7 @@ std::vector<uint8_t> PackGame(const std::vector<uint8_t>& player, const std::vec
   std::vector<uint8_t> game = player;
   if (FindAppendedPayload(game, offset, size)) game.resize(offset);  // packing a packed game replaces its project
   game.insert(game.end(), block.begin(), block.end());
-  constexpr uint8_t Magic[4] = {0x04, 0x03, 0x02, 0x01};  // int32 0x01020304, little-endian
-  game.insert(game.end(), Magic, Magic + 4);
+  game.insert(game.end(), PayloadMagic, PayloadMagic + 4);
   return game;
 }
 
