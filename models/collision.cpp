@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "models/collision_shape.h"
+#include "platform/watchdog.h"
 
 namespace vanu {
 
@@ -59,6 +60,9 @@ void RunCheck(TCollisionChecks& checks, const TCollisionCheck& check, TModelList
   const int32_t count = la.Count;
   for (int32_t i = 0; i < count; ++i) {
     TModel* a = la.Items[i];
+    // A crowd whose reactions spawn and remove models can keep one check
+    // busy for long: a stop asked for meanwhile ends it, naming the model.
+    if (InterruptRequested()) AnswerInterrupt(a);
     if (!a->Active) continue;
     const int32_t first = &la == &lb ? i + 1 : 0;
     if (phase.Engaged && phase.Time != TheApplication->Time) {

@@ -35,10 +35,12 @@ struct TTrappedFatalError {};
 
 bool RefuseUrl(const char*) { return false; }
 
-// Enough frames for timers, spawns, state changes and collisions to start;
-// a frame may take a second of real time (the sanitizer build is slow).
+// Enough frames for timers, spawns, state changes and collisions to start.
+// The start and every frame may take 0.4 s of real time (the sanitizer build
+// is slow), so a whole input stays inside the fuzz runner's 5 s timeout, which
+// then marks only inputs that answer no stop.
 constexpr int32_t FramesPerInput = 8;
-constexpr double FrameLimitSeconds = 1;
+constexpr double FrameLimitSeconds = 0.4;
 
 }  // namespace
 
