@@ -3,7 +3,8 @@
 #include <dlfcn.h>
 
 #include "core/fatal.h"
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/error_box.h"
 
 namespace vanu {
 

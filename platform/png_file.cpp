@@ -1,9 +1,10 @@
+#include "platform/png_file.h"
+
 #include <png.h>
 
 #include <csetjmp>
 
 #include "platform/output_file.h"
-#include "platform/platform.h"
 
 namespace vanu {
 

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/options_dialog.h"
 
 namespace vanu {
 namespace {

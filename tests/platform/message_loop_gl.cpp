@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "gl_window_fixture.h"
+#include "platform/frame_capture.h"
+#include "platform/input.h"
+#include "platform/window.h"
 #include "support/picture_compare.h"
 
 namespace vanu {

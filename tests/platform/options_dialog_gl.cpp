@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include "gl_window_fixture.h"
+#include "platform/options_dialog.h"
 
 namespace vanu {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/platform.h"
+#include "platform/png_file.h"
 
 namespace vanu::test {
 
