@@ -1,0 +1,118 @@
+// Models drawn in batches by Mesa against the same models drawn one by one
+// with RenderModel: the two frames must be equal to the byte, whatever the
+// models' positions, turns and scales.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "models/mesh_producers.h"
+#include "models/models.h"
+#include "models/models_init.h"
+#include "render/draw_models.h"
+#include "render/model_batch.h"
+#include "render/render_model.h"
+#include "tests/render/render_fixture_gl.h"
+
+namespace vanu::test {
+namespace {
+
+struct TBatchCase {
+  const char* Name;
+  bool Boxes;     // a box mesh, else the unit quad
+  bool Turned3D;  // turns about x and y too, else about z only
+  uint8_t Blend;
+  uint8_t Shading;
+};
+
+class ModelBatchPictureTest : public RenderWindowTest, public testing::WithParamInterface<TBatchCase> {
+ protected:
+  void SetUp() override {
+    RenderWindowTest::SetUp();
+    InitModels();
+  }
+
+  TMaterial* MaterialFor(const TBatchCase& c) {
+    TMaterial* material = NewMaterial();
+    material->Light = 0;
+    material->Blend = c.Blend;
+    material->DepthTest = c.Blend ? 0 : 255;
+    material->Shading = c.Shading;
+    material->LineWidth = 1;
+    material->Color = {0.9f, 0.5f, 0.2f, c.Blend ? 0.4f : 1.0f};
+    return material;
+  }
+
+  // 60 live models scattered over the view, each turned and scaled its own
+  // way, all drawing one mesh (or the quad) under one material.
+  void AddModels(TModels& models, const TBatchCase& c) {
+    TMaterial* material = MaterialFor(c);
+    TMesh* box = nullptr;
+    if (c.Boxes) {
+      box = New<TMesh>(TClassId::Mesh);
+      New<TMeshBox>(TClassId::MeshBox, box->Producers);
+    }
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> place(-1.8f, 1.8f), turn(0, 1), size(0.15f, 0.7f);
+    for (int i = 0; i < 60; ++i) {
+      auto* model = New<TModel>(TClassId::Model);
+      model->SpawnedByReference = 1;  // owned by the test, not by the live models
+      New<TUseMaterial>(TClassId::UseMaterial, model->OnRender)->Material = material;
+      if (box)
+        New<TRenderMesh>(TClassId::RenderMesh, model->OnRender)->Mesh = box;
+      else
+        New<TRenderSprite>(TClassId::RenderSprite, model->OnRender);
+      model->Position = {place(random), place(random), c.Turned3D ? place(random) / 4 : 0};
+      model->Rotation = {c.Turned3D ? turn(random) : 0, c.Turned3D ? turn(random) : 0, turn(random)};
+      model->Scale = {size(random), size(random), c.Turned3D ? size(random) : 1};
+      AddModel(models, model);
+    }
+  }
+
+  std::vector<uint8_t> Frame(const std::function<void()>& draw) {
+    BeginFrame();
+    draw();
+    RestoreDefaultMaterial();
+    std::vector<uint8_t> rgba;
+    ReadFramePixels(rgba);
+    return rgba;
+  }
+};
+
+TEST_P(ModelBatchPictureTest, BatchesDrawTheSamePixelsAsModelsOneByOne) {
+  const TBatchCase& c = GetParam();
+  TModels models;
+  TModelList depthSorted(true);
+  AddModels(models, c);
+  Frame([&] { DrawModels(models, depthSorted); });  // produces the mesh
+  ModelBatch.Vertices.clear();
+  const std::vector<uint8_t> batched = Frame([&] { DrawModels(models, depthSorted); });
+  EXPECT_GE(ModelBatch.Vertices.size(), size_t(60 * 4)) << "the models were not batched";
+  const std::vector<uint8_t> oneByOne = Frame([&] {
+    for (TModel* model : std::span(models.CategoryLists.Items[0]->Items, 60)) RenderModel(model);
+  });
+  const std::vector<uint8_t> empty = Frame([] {});
+  ASSERT_NE(oneByOne, empty) << "nothing was drawn";
+  int32_t differing = 0;
+  for (size_t i = 0; i < batched.size(); i += 4)
+    differing += batched[i] != oneByOne[i] || batched[i + 1] != oneByOne[i + 1] || batched[i + 2] != oneByOne[i + 2];
+  EXPECT_EQ(differing, 0) << "pixels differ between the batched and the one-by-one frame";
+}
+
+const TBatchCase Cases[] = {
+    {"quads", false, false, NoBlend, SmoothShading},
+    {"blended_quads", false, false, AlphaBlend, SmoothShading},
+    {"wire_quads", false, false, NoBlend, Wireframe},
+    {"turned_quads", false, true, NoBlend, SmoothShading},
+    {"boxes", true, true, NoBlend, SmoothShading},
+    {"blended_boxes", true, true, AlphaBlend, FlatShading},
+    {"wire_boxes", true, true, NoBlend, Wireframe},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ModelBatchPictureTest, testing::ValuesIn(Cases),
+                         [](const testing::TestParamInfo<TBatchCase>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace vanu::test
