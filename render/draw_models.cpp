@@ -86,22 +86,26 @@ void DrawInRow(TModelDrawing& drawing, TModel* model) {
   gl.PopMatrix();
 }
 
-void StartRow(TModelDrawing& drawing, TMeshDraw draw) {
-  draw.Batched = CanBatch(draw.Material, draw.Mesh);
+void StartRow(TModelDrawing& drawing, TMeshDraw draw, const TModel* model) {
+  draw.Batched = CanBatch(draw.Material, draw.Mesh) && CanBatchModel(draw.Material, model);
   if (draw.Batched) BeginBatch(ModelBatch, draw.Material, draw.Mesh);
   drawing.Row = draw;
 }
 
+bool JoinsRow(const TModelDrawing& drawing, const TMeshDraw& draw, const TModel* model) {
+  if (!SameDraw(drawing.Row, draw)) return false;
+  return !drawing.Row.Batched || (BatchHasRoom(ModelBatch) && CanBatchModel(draw.Material, model));
+}
+
 void DrawAsCurrent(TModelDrawing& drawing, TModel* model) {
   const TMeshDraw draw = MeshDrawOf(model);
-  if (drawing.Row.Material && (!SameDraw(drawing.Row, draw) || (drawing.Row.Batched && !BatchHasRoom(ModelBatch))))
-    EndRow(drawing);
+  if (drawing.Row.Material && !JoinsRow(drawing, draw, model)) EndRow(drawing);
   ModelContext.CurrentModel = model;
   if (!draw.Material) {
     RenderModel(model);
     return;
   }
-  if (!drawing.Row.Material) StartRow(drawing, draw);
+  if (!drawing.Row.Material) StartRow(drawing, draw, model);
   if (drawing.Row.Batched) {
     if (!drawing.First) drawing.First = model;
     AddToBatch(ModelBatch, model);

@@ -77,11 +77,15 @@ void GrowTo(std::vector<T>& array, int32_t count) {
 }  // namespace
 
 bool CanBatch(const TMaterial* material, const TMesh* mesh) {
-  if (material->Light || material->Shader) return false;
-  if (mesh && (UsesMeshBuffers(mesh) || mesh->Colors)) return false;
+  if (material->Shader) return false;
+  if (mesh && (material->Light || UsesMeshBuffers(mesh) || mesh->Colors)) return false;
   // A material without textured layers leaves every unit untextured, since
   // applying it reset the units of the material before.
   return !Textured(material);
+}
+
+bool CanBatchModel(const TMaterial* material, const TModel* model) {
+  return !material->Light || (model->Rotation.x == 0 && model->Rotation.y == 0 && model->Scale.z == 1);
 }
 
 void BeginBatch(TModelBatch& batch, TMaterial* material, TMesh* mesh) {
@@ -116,6 +120,9 @@ void AddToBatch(TModelBatch& batch, const TModel* model) {
 
 void DrawBatch(TModelBatch& batch) {
   ApplyMaterial(RenderState.CurrentMaterial, batch.Material);
+  // The quad's normal, which lighting reads (the pass's model-view matrix
+  // is the identity, so it is the normal in eye space too).
+  if (!batch.Mesh) gl.Normal3f(0, 0, 1);
   gl.EnableClientState(GL_VERTEX_ARRAY);
   gl.VertexPointer(3, GL_FLOAT, 0, batch.Vertices.data());
   if (batch.Mesh)
@@ -123,11 +130,8 @@ void DrawBatch(TModelBatch& batch) {
   else
     gl.DrawArrays(GL_QUADS, 0, batch.VertexCount);
   gl.DisableClientState(GL_VERTEX_ARRAY);
-  if (!batch.Mesh) {
-    // What the last quad drawn by itself would have left current.
-    gl.Normal3f(0, 0, 1);
-    gl.TexCoord2f(0, 1);
-  }
+  // What the last quad drawn by itself would have left current.
+  if (!batch.Mesh) gl.TexCoord2f(0, 1);
   batch.Models = batch.VertexCount = batch.IndexCount = 0;
   // A long draw tests no stop: one that came meanwhile is answered here.
   if (InterruptRequested()) AnswerInterrupt(batch.Mesh ? static_cast<const TJComponent*>(batch.Mesh) : batch.Material);

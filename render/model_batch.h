@@ -1,8 +1,8 @@
 // Batched drawing of models: a run of models that draw one small mesh (or
-// the unit quad) in one flat colour becomes one draw call of a vertex array
-// holding every model's vertices, transformed on the processor. The fixed
-// pipeline then only applies the pass's own matrices, as it would have after
-// each model's transform.
+// the unit quad) under one untextured material becomes one draw call of a
+// vertex array holding every model's vertices, transformed on the processor.
+// The fixed pipeline then only applies the pass's own matrices, as it would
+// have after each model's transform.
 #pragma once
 
 #include <cstdint>
@@ -38,10 +38,17 @@ inline constexpr int32_t BatchVertexLimit = 1 << 16;
 // transform rounds the vertices' last bits differently from the pipeline's.
 // Compared with the pipeline's own drawing that moved no edge and no depth
 // test, but it does change values interpolated across a triangle (texture
-// coordinates, vertex colours, lit colours): so a batch's material is unlit,
-// without shader and without texture, and its mesh has no vertex colours.
-// Meshes on buffer objects are left alone too: being large, they gain little.
+// coordinates, vertex colours): so a batch's material has no shader and no
+// texture, and its mesh no vertex colours. Lighting reads the normals, which
+// a turned mesh would need transformed as the pipeline does: only quads are
+// batched under a lit material. Meshes on buffer objects are left alone too:
+// being large, they gain little.
 bool CanBatch(const TMaterial* material, const TMesh* mesh);
+
+// Whether the model may join a batch under `material`: under a lit one only
+// when its quad still faces +z unscaled in depth (turned about z alone, scale
+// z exactly 1), so the normal the pipeline would use is (0, 0, 1) exactly.
+bool CanBatchModel(const TMaterial* material, const TModel* model);
 
 // Starts gathering a run of models drawing `mesh` (null: the unit quad)
 // under `material`, which CanBatch accepts; the arrays are emptied.
@@ -56,9 +63,9 @@ bool BatchHasRoom(const TModelBatch& batch);
 void AddToBatch(TModelBatch& batch, const TModel* model);
 
 // Applies the material and draws the gathered models with one draw call; the
-// vertex array is disabled again afterwards, and a quad batch leaves the
-// current normal and texture coordinate as the last quad drawn alone would.
-// Leaves the batch empty.
+// vertex array is disabled again afterwards, and a quad batch sets the
+// current normal and texture coordinate as a quad drawn alone does. Leaves
+// the batch empty.
 void DrawBatch(TModelBatch& batch);
 
 }  // namespace vanu

@@ -159,8 +159,8 @@ TEST_F(DrawModelsTest, RowsUnderAnUnlitMaterialAreOneDrawCall) {
   DrawModels(*ModelContext.Models, *ModelContext.RenderList);  // produces the mesh, applies the material
   recorder.Calls.clear();
   DrawModels(*ModelContext.Models, *ModelContext.RenderList);
-  const std::vector<std::string> batchOfQuads = {"glColor3fv", "glEnableClientState", "glVertexPointer",
-                                                 "glDrawArrays", "glDisableClientState", "glNormal3f",
+  const std::vector<std::string> batchOfQuads = {"glColor3fv",   "glNormal3f",           "glEnableClientState",
+                                                 "glVertexPointer", "glDrawArrays",       "glDisableClientState",
                                                  "glTexCoord2f"};
   const std::vector<std::string> batchOfMeshes = {"glColor3fv", "glEnableClientState", "glVertexPointer",
                                                   "glDrawElements", "glDisableClientState"};
@@ -181,6 +181,47 @@ TEST_F(DrawModelsTest, RowsUnderAnUnlitMaterialAreOneDrawCall) {
   EXPECT_EQ(ModelBatch.Indices[box->IndexCount], box->Indices[0] + uint32_t(box->VertexCount));
   EXPECT_EQ(last[box->VertexCount].x, last->x + 1);
   RenderState.CurrentMaterial = nullptr;  // the materials go with the application
+}
+
+// Under a lit material only quads still facing +z unscaled in depth join a
+// batch; a turned mesh would need its normals transformed, so boxes go model
+// by model.
+TEST_F(DrawModelsTest, UnderALitMaterialOnlyQuadsFacingTheViewerAreBatched) {
+  InitMeshes();
+  RegisterComponentClass<TMaterial>(TClassId::Material);
+  RegisterComponentClass<TUseMaterial>(TClassId::UseMaterial);
+  RegisterComponentClass<TRenderMesh>(TClassId::RenderMesh);
+  RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
+  auto* box = MakeAs<TMesh>(static_cast<int>(TClassId::Mesh), App->Content);
+  MakeAs<TJComponent>(static_cast<int>(TClassId::MeshBox), box->Producers);
+  auto* lit = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
+  auto drawing = [&](TMesh* mesh) {
+    TModel* model = AddTemplate();
+    MakeAs<TUseMaterial>(static_cast<int>(TClassId::UseMaterial), model->OnRender)->Material = lit;
+    if (mesh)
+      MakeAs<TRenderMesh>(static_cast<int>(TClassId::RenderMesh), model->OnRender)->Mesh = mesh;
+    else
+      MakeAs<TRenderSprite>(static_cast<int>(TClassId::RenderSprite), model->OnRender);
+    TModel* live = Spawn(model);
+    live->Rotation.z = 0.1f;
+    return live;
+  };
+  drawing(nullptr);
+  drawing(nullptr);
+  drawing(nullptr)->Rotation.x = 0.1f;
+  drawing(nullptr);
+  drawing(nullptr)->Scale.z = 2;
+  drawing(box);
+  drawing(box);
+  TGLRecorder recorder;
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);  // produces the mesh
+  recorder.Calls.clear();
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  const std::vector<std::string> names = recorder.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "glDrawArrays"), 1) << "the first two quads";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "glBegin"), 3) << "three quads by themselves";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "glDrawElements"), 2) << "a box at a time";
+  RenderState.CurrentMaterial = nullptr;
 }
 
 // A model's vertices in a batch, against the transform worked out by hand:

@@ -25,6 +25,8 @@ struct TBatchCase {
   bool Turned3D;  // turns about x and y too, else about z only
   uint8_t Blend;
   uint8_t Shading;
+  bool Lit = false;
+  bool Batched = true;  // false: the models must be drawn one by one
 };
 
 class ModelBatchPictureTest : public RenderWindowTest, public testing::WithParamInterface<TBatchCase> {
@@ -36,7 +38,7 @@ class ModelBatchPictureTest : public RenderWindowTest, public testing::WithParam
 
   TMaterial* MaterialFor(const TBatchCase& c) {
     TMaterial* material = NewMaterial();
-    material->Light = 0;
+    material->Light = c.Lit ? 255 : 0;
     material->Blend = c.Blend;
     material->DepthTest = c.Blend ? 0 : 255;
     material->Shading = c.Shading;
@@ -89,7 +91,7 @@ TEST_P(ModelBatchPictureTest, BatchesDrawTheSamePixelsAsModelsOneByOne) {
   Frame([&] { DrawModels(models, depthSorted); });  // produces the mesh
   ModelBatch.Vertices.clear();
   const std::vector<uint8_t> batched = Frame([&] { DrawModels(models, depthSorted); });
-  EXPECT_GE(ModelBatch.Vertices.size(), size_t(60 * 4)) << "the models were not batched";
+  EXPECT_EQ(ModelBatch.Vertices.size() >= size_t(60 * 4), c.Batched) << "batched";
   const std::vector<uint8_t> oneByOne = Frame([&] {
     for (TModel* model : std::span(models.CategoryLists.Items[0]->Items, 60)) RenderModel(model);
   });
@@ -109,6 +111,9 @@ const TBatchCase Cases[] = {
     {"boxes", true, true, NoBlend, SmoothShading},
     {"blended_boxes", true, true, AlphaBlend, FlatShading},
     {"wire_boxes", true, true, NoBlend, Wireframe},
+    {"lit_quads", false, false, NoBlend, SmoothShading, true},
+    {"lit_blended_quads", false, false, AlphaBlend, FlatShading, true},
+    {"lit_turned_quads", false, true, NoBlend, SmoothShading, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ModelBatchPictureTest, testing::ValuesIn(Cases),
