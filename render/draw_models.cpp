@@ -56,21 +56,6 @@ struct TModelDrawing {
   TModel* First = nullptr;
 };
 
-void EndRow(TModelDrawing& drawing) {
-  if (drawing.Row.Batched) {
-    // A batch of one is drawn as it always was.
-    if (ModelBatch.Models == 1) {
-      ModelContext.CurrentModel = drawing.First;
-      RenderModel(drawing.First);
-    } else {
-      DrawBatch(ModelBatch);
-    }
-  } else if (drawing.Row.Mesh) {
-    EndMeshDraws(drawing.Row.Mesh);
-  }
-  drawing = {};
-}
-
 // The calls RenderModel makes for such a model, with the mesh's arrays
 // enabled once for the row: the same matrices, colours and states at each
 // draw, one draw call per model.
@@ -84,6 +69,33 @@ void DrawInRow(TModelDrawing& drawing, TModel* model) {
   }
   DrawMeshElements(drawing.Row.Mesh);
   gl.PopMatrix();
+}
+
+// A model a row ended with alone: a mesh as in a row of its own, a quad as
+// its render list draws it.
+void DrawAlone(const TMeshDraw& draw, TModel* model) {
+  if (!draw.Mesh) {
+    RenderModel(model);
+    return;
+  }
+  TModelDrawing row{draw, nullptr};
+  DrawInRow(row, model);
+  EndMeshDraws(draw.Mesh);
+}
+
+void EndRow(TModelDrawing& drawing) {
+  if (drawing.Row.Batched) {
+    // A batch of one is drawn as it always was.
+    if (ModelBatch.Models == 1) {
+      ModelContext.CurrentModel = drawing.First;
+      DrawAlone(drawing.Row, drawing.First);
+    } else {
+      DrawBatch(ModelBatch);
+    }
+  } else if (drawing.Row.Mesh) {
+    EndMeshDraws(drawing.Row.Mesh);
+  }
+  drawing = {};
 }
 
 void StartRow(TModelDrawing& drawing, TMeshDraw draw, const TModel* model) {
