@@ -40,12 +40,12 @@ void Turn(TVector3F& a, TVector3F& b, float turns) {
 // Translation, then the turns about x, y and z, then the scale: the order of
 // ApplyTransform, each step multiplying in on the right.
 TAffine TransformOf(const TModel* model) {
-  TAffine m{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, model->Position};
   const TVector3F& r = model->Rotation;
+  const TVector3F& s = model->Scale;
+  TAffine m{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, model->Position};
   if (r.x != 0) Turn(m.Y, m.Z, r.x);
   if (r.y != 0) Turn(m.Z, m.X, r.y);
   if (r.z != 0) Turn(m.X, m.Y, r.z);
-  const TVector3F& s = model->Scale;
   if (!VecIsOne3(s)) {
     m.X = {m.X.x * s.x, m.X.y * s.x, m.X.z * s.x};
     m.Y = {m.Y.x * s.y, m.Y.y * s.y, m.Y.z * s.y};
@@ -84,10 +84,6 @@ bool CanBatch(const TMaterial* material, const TMesh* mesh) {
   return !Textured(material);
 }
 
-bool CanBatchModel(const TMaterial* material, const TModel* model) {
-  return !material->Light || (model->Rotation.x == 0 && model->Rotation.y == 0 && model->Scale.z == 1);
-}
-
 void BeginBatch(TModelBatch& batch, TMaterial* material, TMesh* mesh) {
   batch.Material = material;
   batch.Mesh = mesh;
@@ -106,8 +102,20 @@ void AddToBatch(TModelBatch& batch, const TModel* model) {
   const int32_t first = batch.VertexCount;
   GrowTo(batch.Vertices, first + count);
   TVector3F* out = batch.Vertices.data() + first;
-  const TAffine m = TransformOf(model);
-  for (int32_t i = 0; i < count; ++i) out[i] = Apply(m, positions[i]);
+  const TVector3F& r = model->Rotation;
+  if (r.x == 0 && r.y == 0 && r.z == 0) {
+    // Unturned, the common case: what Apply gives, less its terms that are
+    // exactly zero.
+    const TVector3F& s = model->Scale;
+    const TVector3F& t = model->Position;
+    for (int32_t i = 0; i < count; ++i) {
+      const TVector3F& v = positions[i];
+      out[i] = {s.x * v.x + t.x, s.y * v.y + t.y, s.z * v.z + t.z};
+    }
+  } else {
+    const TAffine m = TransformOf(model);
+    for (int32_t i = 0; i < count; ++i) out[i] = Apply(m, positions[i]);
+  }
   if (mesh) {
     GrowTo(batch.Indices, batch.IndexCount + mesh->IndexCount);
     uint32_t* indices = batch.Indices.data() + batch.IndexCount;

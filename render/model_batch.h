@@ -48,7 +48,10 @@ bool CanBatch(const TMaterial* material, const TMesh* mesh);
 // Whether the model may join a batch under `material`: under a lit one only
 // when its quad still faces +z unscaled in depth (turned about z alone, scale
 // z exactly 1), so the normal the pipeline would use is (0, 0, 1) exactly.
-bool CanBatchModel(const TMaterial* material, const TModel* model);
+// Inline: it is asked for every model of a batch.
+inline bool CanBatchModel(const TMaterial* material, const TModel* model) {
+  return !material->Light || (model->Rotation.x == 0 && model->Rotation.y == 0 && model->Scale.z == 1);
+}
 
 // Starts gathering a run of models drawing `mesh` (null: the unit quad)
 // under `material`, which CanBatch accepts; the arrays are emptied.

@@ -183,6 +183,24 @@ TEST_F(DrawModelsTest, RowsUnderAnUnlitMaterialAreOneDrawCall) {
   RenderState.CurrentMaterial = nullptr;  // the materials go with the application
 }
 
+// A row longer than a draw may hold is cut: the vertex arrays stay bounded.
+TEST_F(DrawModelsTest, ALongRowIsCutIntoBoundedDraws) {
+  RegisterComponentClass<TMaterial>(TClassId::Material);
+  RegisterComponentClass<TUseMaterial>(TClassId::UseMaterial);
+  RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
+  auto* unlit = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
+  unlit->Light = 0;
+  TModel* quad = AddTemplate();
+  MakeAs<TUseMaterial>(static_cast<int>(TClassId::UseMaterial), quad->OnRender)->Material = unlit;
+  MakeAs<TRenderSprite>(static_cast<int>(TClassId::RenderSprite), quad->OnRender);
+  for (int32_t i = 0; i <= BatchVertexLimit / 4; ++i) Spawn(quad);
+  TGLRecorder recorder;
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  EXPECT_EQ(recorder.CallsTo("glDrawArrays"), std::vector<TGLCall>{GLCall("glDrawArrays", {GL_QUADS, 0, BatchVertexLimit})});
+  EXPECT_EQ(recorder.CallsTo("glBegin").size(), 1u) << "the last quad by itself";
+  RenderState.CurrentMaterial = nullptr;
+}
+
 // Under a lit material only quads still facing +z unscaled in depth join a
 // batch; a turned mesh would need its normals transformed, so boxes go model
 // by model.

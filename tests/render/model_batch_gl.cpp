@@ -22,7 +22,7 @@ namespace {
 struct TBatchCase {
   const char* Name;
   bool Boxes;     // a box mesh, else the unit quad
-  bool Turned3D;  // turns about x and y too, else about z only
+  enum { Unturned, AboutZ, AboutAll } Turns;
   uint8_t Blend;
   uint8_t Shading;
   bool Lit = false;
@@ -66,9 +66,10 @@ class ModelBatchPictureTest : public RenderWindowTest, public testing::WithParam
         New<TRenderMesh>(TClassId::RenderMesh, model->OnRender)->Mesh = box;
       else
         New<TRenderSprite>(TClassId::RenderSprite, model->OnRender);
-      model->Position = {place(random), place(random), c.Turned3D ? place(random) / 4 : 0};
-      model->Rotation = {c.Turned3D ? turn(random) : 0, c.Turned3D ? turn(random) : 0, turn(random)};
-      model->Scale = {size(random), size(random), c.Turned3D ? size(random) : 1};
+      const bool all = c.Turns == TBatchCase::AboutAll;
+      model->Position = {place(random), place(random), all ? place(random) / 4 : 0};
+      model->Rotation = {all ? turn(random) : 0, all ? turn(random) : 0, c.Turns ? turn(random) : 0};
+      model->Scale = {size(random), size(random), all ? size(random) : 1};
       AddModel(models, model);
     }
   }
@@ -103,17 +104,21 @@ TEST_P(ModelBatchPictureTest, BatchesDrawTheSamePixelsAsModelsOneByOne) {
   EXPECT_EQ(differing, 0) << "pixels differ between the batched and the one-by-one frame";
 }
 
+constexpr auto Unturned = TBatchCase::Unturned, AboutZ = TBatchCase::AboutZ, AboutAll = TBatchCase::AboutAll;
 const TBatchCase Cases[] = {
-    {"quads", false, false, NoBlend, SmoothShading},
-    {"blended_quads", false, false, AlphaBlend, SmoothShading},
-    {"wire_quads", false, false, NoBlend, Wireframe},
-    {"turned_quads", false, true, NoBlend, SmoothShading},
-    {"boxes", true, true, NoBlend, SmoothShading},
-    {"blended_boxes", true, true, AlphaBlend, FlatShading},
-    {"wire_boxes", true, true, NoBlend, Wireframe},
-    {"lit_quads", false, false, NoBlend, SmoothShading, true},
-    {"lit_blended_quads", false, false, AlphaBlend, FlatShading, true},
-    {"lit_turned_quads", false, true, NoBlend, SmoothShading, true, false},
+    {"quads", false, AboutZ, NoBlend, SmoothShading},
+    {"unturned_quads", false, Unturned, NoBlend, SmoothShading},
+    {"blended_quads", false, AboutZ, AlphaBlend, SmoothShading},
+    {"wire_quads", false, AboutZ, NoBlend, Wireframe},
+    {"turned_quads", false, AboutAll, NoBlend, SmoothShading},
+    {"boxes", true, AboutAll, NoBlend, SmoothShading},
+    {"unturned_boxes", true, Unturned, NoBlend, SmoothShading},
+    {"blended_boxes", true, AboutAll, AlphaBlend, FlatShading},
+    {"wire_boxes", true, AboutAll, NoBlend, Wireframe},
+    {"lit_quads", false, AboutZ, NoBlend, SmoothShading, true},
+    {"lit_unturned_quads", false, Unturned, AlphaBlend, SmoothShading, true},
+    {"lit_blended_quads", false, AboutZ, AlphaBlend, FlatShading, true},
+    {"lit_turned_quads", false, AboutAll, NoBlend, SmoothShading, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ModelBatchPictureTest, testing::ValuesIn(Cases),
