@@ -48,9 +48,10 @@ TMeshDraw MeshDrawOf(const TModel* model) {
   return {material, mesh};
 }
 
-// The row of models being drawn: a batch being gathered (First is its first
-// model), or models of one mesh drawn one by one with its client arrays
-// pointed at and enabled once; no material when neither.
+// The row of models being drawn: a batch being gathered, or models of one
+// mesh drawn one by one with its client arrays pointed at and enabled once,
+// at the first; no material when neither. First is the row's first model,
+// null until one is drawn or gathered.
 struct TModelDrawing {
   TMeshDraw Row;
   TModel* First = nullptr;
