@@ -329,12 +329,19 @@ BENCHMARK(BM_RenderStepQuadBatchOnMesa)->Unit(benchmark::kMicrosecond);
 
 // 2000 live models whose render lists are empty: the render step, with
 // nothing to draw, against the models' update step ("render_vs_update").
+// Each is timed over ten frames: a render step that walks nothing takes
+// about as long as reading the processor clock.
 void BM_RenderStepNothingToDraw(benchmark::State& state) {
   const TGLTable saved = gl;
   TScene scene(true, 2000, TScene::Nothing);
   gl = bench::EmptyTable(false);
-  const auto [render, update] =
-      TimeBoth(state, [&] { RenderStep(*scene.App); }, [&] { UpdateModels(*ModelContext.Models); });
+  auto tenTimes = [](auto step) {
+    return [step] {
+      for (int i = 0; i < 10; ++i) step();
+    };
+  };
+  const auto [render, update] = TimeBoth(state, tenTimes([&] { RenderStep(*scene.App); }),
+                                         tenTimes([&] { UpdateModels(*ModelContext.Models); }));
   gl = saved;
   state.counters["render_vs_update"] = render / update;
 }
