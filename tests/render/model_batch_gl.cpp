@@ -1,6 +1,6 @@
 // Models drawn in batches by Mesa against the same models drawn one by one
 // with RenderModel: the two frames must be equal to the byte, whatever the
-// models' positions, turns and scales.
+// models' positions, turns and scales and the camera's turn.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,6 +27,7 @@ struct TBatchCase {
   uint8_t Shading;
   bool Lit = false;
   bool Batched = true;  // false: the models must be drawn one by one
+  float CameraTurn = 0;  // degrees, about a slanted axis, in the projection as a pass turns its camera
 };
 
 class ModelBatchPictureTest : public RenderWindowTest, public testing::WithParamInterface<TBatchCase> {
@@ -76,6 +77,9 @@ class ModelBatchPictureTest : public RenderWindowTest, public testing::WithParam
 
   std::vector<uint8_t> Frame(const std::function<void()>& draw) {
     BeginFrame();
+    gl.MatrixMode(GL_PROJECTION);
+    gl.Rotatef(GetParam().CameraTurn, 1, 0.3f, 0.2f);
+    gl.MatrixMode(GL_MODELVIEW);
     draw();
     RestoreDefaultMaterial();
     std::vector<uint8_t> rgba;
@@ -119,6 +123,9 @@ const TBatchCase Cases[] = {
     {"lit_unturned_quads", false, Unturned, AlphaBlend, SmoothShading, true},
     {"lit_blended_quads", false, AboutZ, AlphaBlend, FlatShading, true},
     {"lit_turned_quads", false, AboutAll, NoBlend, SmoothShading, true, false},
+    {"quads_under_a_turned_camera", false, AboutZ, NoBlend, SmoothShading, false, true, 20},
+    {"boxes_under_a_turned_camera", true, AboutAll, NoBlend, SmoothShading, false, true, -13},
+    {"lit_quads_under_a_turned_camera", false, AboutZ, AlphaBlend, SmoothShading, true, true, 37},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ModelBatchPictureTest, testing::ValuesIn(Cases),
