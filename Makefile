@@ -7,7 +7,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play test test-fast test-asan test-tsan fuzz soak bench clean
+.PHONY: all deps build play test test-fast test-asan test-tsan fuzz soak bench clean generated
 
 all: build
 
@@ -24,6 +24,14 @@ build: deps $(BUILD)/CMakeCache.txt
 play: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vanu vanu-tool examples
 	@bash scripts/play.sh $(BUILD)
+
+# The files written from the code (docs/contributing.md): the class and
+# property reference, the schema of project text and the pinned block layout.
+generated: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vanu-tool test_tools
+	$(BUILD)/vanu-tool reference > docs/reference.md
+	$(BUILD)/vanu-tool schema > docs/project-text.schema.json
+	VANU_WRITE_LAYOUT=1 $(BUILD)/tests/test_tools --gtest_filter='BlockFormat.*'
 
 # Every test: the normal build (with the OpenGL tests on Mesa's software
 # renderer), then the sanitizer builds, then the fuzzers for a bounded time.
