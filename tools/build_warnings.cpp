@@ -92,8 +92,7 @@ void WarnKeyWord(const TWrittenComponent& w, TWarnings& warnings) {
 }
 
 std::string StyleName(int style) {
-  const TEnumeration* styles = FindEnumeration("Model", "CollisionShape");
-  const TEnumValue* named = styles ? FindEnumValue(*styles, style) : nullptr;
+  const TEnumValue* named = FindEnumValue(TEnumeration{CollisionStyleValues}, style);
   return named ? named->Name : std::to_string(style);
 }
 

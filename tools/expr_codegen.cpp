@@ -19,10 +19,10 @@ namespace {
 
 TArithmetic ArithmeticOf(TBinaryOp op) {
   switch (op) {
-    case TBinaryOp::Add: return TArithmetic::Add;
-    case TBinaryOp::Subtract: return TArithmetic::Subtract;
-    case TBinaryOp::Multiply: return TArithmetic::Multiply;
-    default: return TArithmetic::Divide;
+    case TBinaryOp::Add: return arAdd;
+    case TBinaryOp::Subtract: return arSubtract;
+    case TBinaryOp::Multiply: return arMultiply;
+    default: return arDivide;
   }
 }
 
@@ -72,7 +72,7 @@ struct TPlace {
 TPlace ArrayPlace(TDefineArray* array) {
   TPlace place;
   place.Kind = TPlace::ArrayCell;
-  place.Type = array->ValueKind == 1 ? TValueType::Int : TValueType::Float;
+  place.Type = array->ValueKind == vkInteger ? TValueType::Int : TValueType::Float;
   place.ArrayComponent = array;
   return place;
 }
@@ -199,7 +199,7 @@ TPlace TGenerator::ResolveName(const TExpr& e) const {
   if (path.size() > 1) return PropertyPlace(c, path, e.Position);
   // A variable stands for its value, an array for its cells.
   if (auto* variable = dynamic_cast<TDefineVariable*>(c))
-    return PropertyPlace(c, {path[0], variable->ValueKind == 1 ? "IntValue" : "Value"}, e.Position);
+    return PropertyPlace(c, {path[0], variable->ValueKind == vkInteger ? "IntValue" : "Value"}, e.Position);
   if (auto* array = dynamic_cast<TDefineArray*>(c)) return ArrayPlace(array);
   Fail(e.Position, "'" + path[0] + "' is " + WithArticle(c->Info->Name) + "; name one of its properties, as in " + path[0] +
                        ".Property");
@@ -439,7 +439,7 @@ TValueType TGenerator::EmitNatural(const TExpr& e) {
       // Multiplying by -1 is an exact negation: -0 for 0, and NaN stays NaN.
       EmitValue(*ops[0], type);
       Out.Push(Constant(type, -1));
-      Out.Arithmetic(type, TArithmetic::Multiply);
+      Out.Arithmetic(type, arMultiply);
       break;
     case TExprKind::Binary:
       EmitChain(e, ops.size(), type);
@@ -616,10 +616,10 @@ void TGenerator::Combine(TBinaryOp op, TValueType type, const TEmitter& left, co
     left();
     left();
     right();
-    Out.Arithmetic(type, TArithmetic::Divide);
+    Out.Arithmetic(type, arDivide);
     right();
-    Out.Arithmetic(type, TArithmetic::Multiply);
-    Out.Arithmetic(type, TArithmetic::Subtract);
+    Out.Arithmetic(type, arMultiply);
+    Out.Arithmetic(type, arSubtract);
     return;
   }
   left();
@@ -627,12 +627,12 @@ void TGenerator::Combine(TBinaryOp op, TValueType type, const TEmitter& left, co
   for (int i = 0; i < 2; ++i) {
     left();
     right();
-    Out.Arithmetic(type, TArithmetic::Divide);
+    Out.Arithmetic(type, arDivide);
   }
   Out.CallBuiltin(FracFunctionId);
-  Out.Arithmetic(type, TArithmetic::Subtract);
-  Out.Arithmetic(type, TArithmetic::Multiply);
-  Out.Arithmetic(type, TArithmetic::Subtract);
+  Out.Arithmetic(type, arSubtract);
+  Out.Arithmetic(type, arMultiply);
+  Out.Arithmetic(type, arSubtract);
 }
 
 TEmitter TGenerator::Indices(const TExpr& element, bool reused) {

@@ -39,22 +39,21 @@ void TCodeEmitter::Push(const TConstant& c) {
 }
 
 void TCodeEmitter::Arithmetic(TValueType type, TArithmetic operation) {
-  const uint8_t code = static_cast<uint8_t>(operation);
   if (type == TValueType::Float)
-    Add<TExpOpBinaryFloat>()->Operation = code;
+    Add<TExpOpBinaryFloat>()->Operation = operation;
   else
-    Add<TExpOpBinaryInt>()->Operation = code;
+    Add<TExpOpBinaryInt>()->Operation = operation;
 }
 
 void TCodeEmitter::Convert(TValueType from, TValueType to) {
-  if (from != to) Add<TExpConvert>()->Conversion = to == TValueType::Int ? 0 : 1;
+  if (from != to) Add<TExpConvert>()->Conversion = to == TValueType::Int ? cvFloatToInt : cvIntToFloat;
 }
 
 void TCodeEmitter::LoadLocal(int32_t local) { Add<TExpAccessLocal>()->LocalIndex = local; }
 
 void TCodeEmitter::StoreLocal(int32_t local) {
   auto* a = Add<TExpAccessLocal>();
-  a->Access = 1;
+  a->Access = laWrite;
   a->LocalIndex = local;
 }
 

@@ -22,9 +22,6 @@ inline constexpr int32_t MaxCodeLength = 65535;
 // is refused before it can fill the memory.
 struct TCodeTooLong {};
 
-// The operations of TExpOpBinaryFloat and TExpOpBinaryInt.
-enum class TArithmetic : uint8_t { Add = 0, Subtract = 1, Multiply = 2, Divide = 3 };
-
 class TCodeEmitter {
  public:
   explicit TCodeEmitter(TJComponentList* code) : List(code) {}
@@ -53,7 +50,7 @@ class TCodeEmitter {
   void Place(int32_t label);
   // `condition` as TExpJump numbers it (0 always; 1..6 compare).
   void JumpTo(uint8_t condition, bool intCompare, int32_t label);
-  void Jump(int32_t label) { JumpTo(0, false, label); }
+  void Jump(int32_t label) { JumpTo(jcAlways, false, label); }
   void ResolveJumps();
 
  private:

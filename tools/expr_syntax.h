@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "expr/instructions.h"
+
 namespace vanu {
 
 // A place in the source text: line and column from 1, columns in bytes.
@@ -40,15 +42,15 @@ enum class TExprKind : uint8_t {
   Conditional,  // Operands[0] ? Operands[1] : Operands[2]
 };
 
-// Arithmetic and comparisons. The comparisons are numbered as the machine's
-// jump conditions (1..6) so that the generator can use them as they are.
+// Arithmetic and comparisons. The comparisons carry the numbers of the
+// machine's jump conditions so that the generator can use them as they are.
 enum class TBinaryOp : uint8_t {
-  Less = 1,
-  Greater = 2,
-  LessEqual = 3,
-  GreaterEqual = 4,
-  NotEqual = 5,
-  Equal = 6,
+  Less = jcLess,
+  Greater = jcGreater,
+  LessEqual = jcLessOrEqual,
+  GreaterEqual = jcGreaterOrEqual,
+  NotEqual = jcNotEqual,
+  Equal = jcEqual,
   Add,
   Subtract,
   Multiply,

@@ -522,7 +522,7 @@ void TProjectBuilder::Resolve(const TPendingReference& reference) const {
       if (dot == std::string::npos) {
         auto* variable = dynamic_cast<TDefineVariable*>(target);
         if (!variable) Expected(site, node, Expectation(kind));
-        property = variable->ValueKind == 1 ? "IntValue" : "Value";
+        property = variable->ValueKind == vkInteger ? "IntValue" : "Value";
       }
       const std::string element = secondDot == std::string::npos ? "" : text.substr(secondDot + 1);
       const std::string fault = ResolvePropertyPath(target, targetName, property,

@@ -3,216 +3,45 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/application.h"
+#include "audio/modulation_table.h"
+#include "audio/voice.h"
+#include "bitmaps/bitmap.h"
+#include "bitmaps/bitmap_cells.h"
+#include "bitmaps/bitmap_filters.h"
+#include "bitmaps/bitmap_generators.h"
+#include "expr/instructions.h"
+#include "expr/variables.h"
+#include "models/collision.h"
+#include "models/collision_shape.h"
+#include "models/model.h"
+#include "models/model_commands.h"
+#include "motion/animator.h"
+#include "motion/steering.h"
+#include "render/material.h"
+#include "render/render_text.h"
+
 namespace vanu {
 
 namespace {
 
 // ---- Enumerations -----------------------------------------------------------
-// Names are what project text writes; the numbers are what a block stores.
-
-constexpr TEnumValue FramePacingValues[] = {
-    {0, "DisplayRefresh", "pace to the display's refresh rate"},
-    {1, "Unpaced", "run as fast as possible"},
-    {2, "FixedRate", "pace to `PacedRate` frames per second"},
-};
-constexpr TEnumValue ScreenModeValues[] = {
-    {0, "Desktop", "the desktop's own size"},   {1, "Mode640x480", "640 × 480"},
-    {2, "Mode800x600", "800 × 600"},            {3, "Mode1024x768", "1024 × 768"},
-    {4, "Mode1280x800", "1280 × 800"},          {5, "Mode1280x1024", "1280 × 1024"},
-};
-constexpr TEnumValue AspectModeValues[] = {
-    {0, "FillWindow", "the viewport fills the window"},
-    {1, "CustomRatio", "the largest viewport of `AspectRatio`, centred"},
-    {2, "Ratio4x3", "the largest 4:3 viewport, centred"},
-    {3, "Ratio16x9", "the largest 16:9 viewport, centred"},
-};
-constexpr TEnumValue ValueKindValues[] = {
-    {0, "FloatValue", "a float"},
-    {1, "IntegerValue", "a 32-bit integer"},
-};
-constexpr TEnumValue DimensionsValues[] = {
-    {0, "OneDimension", "cells indexed by one number"},
-    {1, "TwoDimensions", "cells indexed by two numbers"},
-    {2, "ThreeDimensions", "cells indexed by three numbers"},
-};
-constexpr TEnumValue SpawnModeValues[] = {
-    {0, "SpawnClone", "a copy of the template goes live"},
-    {1, "SpawnTemplate", "the template itself goes live"},
-};
-constexpr TEnumValue DrawOrderValues[] = {
-    {0, "ListOrder", "drawn in the order of its live list"},
-    {1, "DepthSorted", "drawn after all others, farthest first"},
-};
-constexpr TEnumValue CollisionShapeValues[] = {
-    {0, "Rect2D", "rectangle in x and y, `CollisionSize` x and y the full width and height"},
-    {1, "Sphere3D", "sphere of radius `CollisionSize` x"},
-    {2, "Box3D", "box, `CollisionSize` x, y and z the half sizes"},
-    {3, "RotatedRect2D", "rectangle in x and y turned with the model's z rotation and scaled with its scale"},
-    {4, "Circle2D", "circle in x and y of radius `CollisionSize` x times the model's x scale"},
-};
-constexpr TEnumValue CollisionActionValues[] = {
-    {0, "ReportOnly", "run the collision lists only"},
-    {1, "StopMovement", "first move the tested model back, then run the lists"},
-};
-constexpr TEnumValue ShadingValues[] = {
-    {0, "SmoothShading", "normals interpolated across faces"},
-    {1, "FlatShading", "one shade per face"},
-    {2, "Wireframe", "edges only, `LineWidth` wide"},
-};
-constexpr TEnumValue BlendValues[] = {
-    {0, "NoBlend", "opaque"},
-    {1, "AlphaBlend", "mixed by the source alpha"},
-    {2, "AlphaAdd", "added, weighted by the source alpha"},
-    {3, "ColorBlend", "mixed by the source colour"},
-    {4, "AlphaSaturateAdd", "added, weighted by the saturated source alpha"},
-};
-constexpr TEnumValue TexWrapValues[] = {
-    {0, "MirrorWrap", "repeated, every other copy mirrored"},
-    {1, "RepeatWrap", "repeated"},
-    {2, "ClampWrap", "edge pixels continue outward"},
-};
-constexpr TEnumValue TexCoordsValues[] = {
-    {0, "Generated", "coordinates follow the object's x and y"},
-    {1, "ModelDefined", "the mesh's own texture coordinates (any value but 0)"},
-};
-constexpr TEnumValue AlignValues[] = {
-    {0, "Center", "each line centred on `X`"},
-    {1, "Left", "lines start at `X` (any value but 0)"},
-};
-constexpr TEnumValue BitmapFilterValues[] = {
-    {0, "Linear", "smooth when scaled"},
-    {1, "Nearest", "hard pixel edges"},
-    {2, "Mipmap", "smooth, with smaller copies for distant surfaces"},
-};
-constexpr TEnumValue PixelChannelValues[] = {
-    {0, "AllChannels", "grey dots"}, {1, "Red", "red dots"}, {2, "Green", "green dots"}, {3, "Blue", "blue dots"},
-};
-constexpr TEnumValue TransparencyValues[] = {
-    {0, "NoTransparency", "opaque"},
-    {1, "BlackIsTransparent", "black pixels are transparent"},
-    {2, "AlphaFromData", "alpha as `Data` gives it"},
-};
-constexpr TEnumValue BlurKernelValues[] = {
-    {0, "Box", "equal weights"},
-    {1, "Triangle", "weights falling linearly from the centre"},
-    {2, "Gaussian", "bell-shaped weights"},
-    {3, "InverseTriangle", "weights rising linearly from the centre"},
-};
-constexpr TEnumValue BlurDirectionValues[] = {
-    {0, "BothDirections", "across and up"},
-    {1, "Vertical", "vertical only"},
-    {2, "Horizontal", "horizontal only"},
-};
-constexpr TEnumValue CombineModeValues[] = {
-    {0, "CombineAdd", "sum, clamped"},
-    {1, "CombineSubtract", "difference, clamped"},
-    {2, "CombineMultiply", "product"},
-};
-constexpr TEnumValue CellColoringValues[] = {
-    {0, "PointColors", "each cell in a random colour of its own, borders black"},
-    {1, "CellShade", "bright at each point, dark at the far edge of its cell"},
-    {2, "Distance", "dark at the points, brighter with distance; borders brighter"},
-    {3, "Ridges", "dark along the cell edges, bright between them"},
-    {4, "DistanceProduct", "the distances to the nearest two points multiplied"},
-    {5, "SoftDistance", "like `Distance`, with a softer ramp"},
-};
-constexpr TEnumValue PointPlacementValues[] = {
-    {0, "RandomPlacement", "points anywhere"},
-    {1, "Staggered", "four points in a staggered pattern"},
-    {2, "Grid", "points on a square grid"},
-    {3, "GridRows", "points on the rows of a grid, at random across"},
-};
-constexpr TEnumValue DistanceMetricValues[] = {
-    {0, "Euclidean", "straight-line distance: round cells"},
-    {1, "Manhattan", "dx + dy: diamond cells"},
-    {2, "Diagonal", "|dx − dy|: diagonal stripes"},
-    {3, "Product", "(dx + 2)(dy + 2): star-shaped cells"},
-    {4, "Rows", "y dominates: horizontal bands"},
-};
-constexpr TEnumValue Osc1WaveformValues[] = {
-    {0, "Square", "square wave, switching at `Osc1PulseWidth`"},
-    {1, "Saw", "sawtooth"},
-    {2, "Noise", "noise, a new random value about four times per period of the note; below `Volume` 1 quieter than a square, about 3 dB louder per octave (docs/how-a-frame-runs.md, \"Sound units\")"},
-};
-constexpr TEnumValue Osc2WaveformValues[] = {
-    {0, "Square", "square wave"},
-    {1, "Saw", "sawtooth"},
-};
-constexpr TEnumValue LfoWaveformValues[] = {
-    {0, "Sine", "sine at 20 × `Speed` Hz"},
-    {1, "Random", "a new random value 40 × `Speed` times a second"},
-    {2, "Square", "square wave"},
-};
-constexpr TEnumValue ModSourceValues[] = {
-    {0, "Envelope1", "envelope 1"},     {1, "Envelope2", "envelope 2"},
-    {2, "Lfo1", "the sound's LFO 1"},   {3, "Lfo2", "the sound's LFO 2"},
-    {4, "GlobalLfo1", "the mixer's global LFO 1"}, {5, "GlobalLfo2", "the mixer's global LFO 2"},
-};
-constexpr TEnumValue ModDestinationValues[] = {
-    {0, "FilterCutoff", "cutoff + e, held in 0..0.99"},
-    {1, "FilterResonance", "resonance + e, held in 0..0.99"},
-    {2, "NoteNumber", "note + 24 × e (one unit is two octaves)"},
-    {3, "Lfo1Speed", "LFO 1 speed + e, held in 0..1"},
-    {4, "Lfo2Speed", "LFO 2 speed + e, held in 0..1"},
-    {5, "Mod1Amount", "slot 1 amount + e, held in 0..1"},
-    {6, "Mod2Amount", "slot 2 amount + e, held in 0..1"},
-    {7, "Mod3Amount", "slot 3 amount + e, held in 0..1"},
-    {8, "Mod4Amount", "slot 4 amount + e, held in 0..1"},
-    {9, "Osc1NoteOffset", "oscillator 1 offset + e semitones"},
-    {10, "Osc2NoteOffset", "oscillator 2 offset + e semitones"},
-    {11, "Volume", "volume × e, held in 0..1"},
-    {12, "Pan", "pan + e, held in 0..1"},
-    {13, "Osc2Volume", "oscillator 2 volume × e, held in 0..1"},
-    {14, "Osc1PulseWidth", "pulse width + e, held in −1..1"},
-};
-constexpr TEnumValue SampleFormatValues[] = {
-    {0, "Signed8", "signed 8-bit samples"},
-    {1, "Signed16", "signed 16-bit samples, little-endian (any value but 0)"},
-};
-constexpr TEnumValue FromModeValues[] = {
-    {0, "FixedStart", "start from `FromValue`"},
-    {1, "CurrentStart", "start from the target's value when the animator starts"},
-};
-constexpr TEnumValue BehaviourKindValues[] = {
-    {0, "Seek", "steer towards `TargetModel`"},
-    {1, "Separation", "keep away from nearby models of `Category`"},
-    {2, "Wander", "drift about at random"},
-    {3, "Flee", "steer away from `TargetModel`"},
-    {4, "ExpressionForce", "the force `Expression` leaves in `Force`"},
-    {5, "WallAvoidance", "steer clear of models of `Category`"},
-};
-
-constexpr TEnumValue OperationValues[] = {
-    {0, "Add", "a + b"}, {1, "Subtract", "a − b"}, {2, "Multiply", "a × b"}, {3, "Divide", "a ÷ b"},
-};
-constexpr TEnumValue ConditionValues[] = {
-    {0, "Always", "jump without popping"}, {1, "Less", "a < b"},       {2, "Greater", "a > b"},
-    {3, "LessOrEqual", "a ≤ b"},           {4, "GreaterOrEqual", "a ≥ b"}, {5, "NotEqual", "a ≠ b"},
-    {6, "Equal", "a = b"},
-};
-constexpr TEnumValue ConversionValues[] = {
-    {0, "FloatToInt", "float to integer, towards zero"},
-    {1, "IntToFloat", "integer to float"},
-};
-constexpr TEnumValue AccessValues[] = {
-    {0, "ReadLocal", "push a copy of the cell"},
-    {1, "WriteLocal", "pop the top cell into it"},
-};
+// Each is declared beside the engine code that reads its property.
 
 constexpr TEnumeration FramePacing{FramePacingValues};
 constexpr TEnumeration ScreenMode{ScreenModeValues};
 constexpr TEnumeration AspectMode{AspectModeValues};
 constexpr TEnumeration ValueKind{ValueKindValues};
-constexpr TEnumeration Dimensions{DimensionsValues};
+constexpr TEnumeration Dimensions{ArrayDimensionsValues};
 constexpr TEnumeration SpawnMode{SpawnModeValues};
 constexpr TEnumeration DrawOrder{DrawOrderValues};
-constexpr TEnumeration CollisionShape{CollisionShapeValues};
+constexpr TEnumeration CollisionShape{CollisionStyleValues};
 constexpr TEnumeration CollisionAction{CollisionActionValues};
 constexpr TEnumeration Shading{ShadingValues};
 constexpr TEnumeration Blend{BlendValues};
 constexpr TEnumeration TexWrap{TexWrapValues};
 constexpr TEnumeration TexCoords{TexCoordsValues};
-constexpr TEnumeration Align{AlignValues};
+constexpr TEnumeration Align{TextAlignValues};
 constexpr TEnumeration BitmapFilter{BitmapFilterValues};
 constexpr TEnumeration PixelChannel{PixelChannelValues};
 constexpr TEnumeration Transparency{TransparencyValues};
@@ -225,15 +54,15 @@ constexpr TEnumeration DistanceMetric{DistanceMetricValues};
 constexpr TEnumeration Osc1Waveform{Osc1WaveformValues};
 constexpr TEnumeration Osc2Waveform{Osc2WaveformValues};
 constexpr TEnumeration LfoWaveform{LfoWaveformValues};
-constexpr TEnumeration ModSource{ModSourceValues};
-constexpr TEnumeration ModDestination{ModDestinationValues};
+constexpr TEnumeration ModSource{ModulationSourceValues};
+constexpr TEnumeration ModDestination{ModulationTargetValues};
 constexpr TEnumeration SampleFormat{SampleFormatValues};
 constexpr TEnumeration FromMode{FromModeValues};
 constexpr TEnumeration BehaviourKind{BehaviourKindValues};
-constexpr TEnumeration Operation{OperationValues};
-constexpr TEnumeration Condition{ConditionValues};
+constexpr TEnumeration Operation{ArithmeticValues};
+constexpr TEnumeration Condition{JumpConditionValues};
 constexpr TEnumeration Conversion{ConversionValues};
-constexpr TEnumeration Access{AccessValues};
+constexpr TEnumeration Access{LocalAccessValues};
 
 // ---- Classes ----------------------------------------------------------------
 

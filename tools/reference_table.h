@@ -9,13 +9,9 @@
 #include <span>
 #include <string>
 
-namespace vanu {
+#include "core/enumeration.h"
 
-struct TEnumValue {
-  int32_t Value;
-  const char* Name;     // what project text writes: Saw, AlphaBlend, Circle2D
-  const char* Meaning;
-};
+namespace vanu {
 
 struct TEnumeration {
   std::span<const TEnumValue> Values;
