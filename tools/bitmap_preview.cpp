@@ -11,8 +11,8 @@
 #include "platform/output_file.h"
 #include "platform/platform.h"
 #include "platform/watchdog.h"
-#include "tools/project_builder.h"
-#include "tools/project_input.h"
+#include "tools/text/project_builder.h"
+#include "tools/text/project_input.h"
 
 namespace vanu {
 

@@ -6,9 +6,9 @@
 
 #include "core/registry.h"
 #include "expr/variables.h"
-#include "tools/did_you_mean.h"
-#include "tools/property_path.h"
-#include "tools/text_values.h"
+#include "tools/names/did_you_mean.h"
+#include "tools/names/property_path.h"
+#include "tools/names/text_values.h"
 
 namespace vanu {
 

@@ -11,7 +11,7 @@
 #include "bitmaps/bitmap.h"
 #include "platform/gl_window_fixture.h"
 #include "runtime/init_subsystems.h"
-#include "tools/project_builder.h"
+#include "tools/text/project_builder.h"
 
 namespace vanu::test {
 
