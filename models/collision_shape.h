@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "core/enumeration.h"
 #include "models/model.h"
@@ -26,7 +27,7 @@ namespace vanu {
     "rectangle in x and y turned with the model's z rotation and scaled with its scale")              \
   X(csCircle2D, 4, "Circle2D", "circle in x and y of radius `CollisionSize` x times the model's x scale")
 VANU_ENUMERATION(TCollisionStyle, CollisionStyleValues, VANU_COLLISION_STYLES);
-inline constexpr int CollisionStyleCount = 5;
+inline constexpr int CollisionStyleCount = static_cast<int>(std::size(CollisionStyleValues));
 
 // Recomputes the cached shape unless it was computed for the application's
 // current Time.

@@ -1,8 +1,10 @@
 // What an author needs beyond what the class registry knows: what each class
-// and property is for, its unit or range, and the names of enumeration values.
-// One table, keyed by class and property name. `vanu-tool reference` and
-// `vanu-tool schema` print it next to the registry's kinds and defaults, and
-// the project text reader and writer spell enumeration values by its names.
+// and property is for, its unit or range, and which enumeration names its
+// values (the enumerations themselves are declared beside the engine code
+// that reads them; core/enumeration.h). One table, keyed by class and
+// property name. `vanu-tool reference` and `vanu-tool schema` print it next
+// to the registry's kinds and defaults, and the project text reader and
+// writer spell enumeration values by its names.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 namespace vanu {
 
+// The values of one enumeration, in the order the reference lists them.
 struct TEnumeration {
   std::span<const TEnumValue> Values;
 };
