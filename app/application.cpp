@@ -80,9 +80,9 @@ void TJApplication::LoadProjection() {
 // The ratio AspectMode asks for; an unknown mode keeps the previous one.
 static float FixedAspectRatio(uint8_t aspectMode, float aspectRatio, float previous) {
   switch (aspectMode) {
-    case 1: return aspectRatio;
-    case 2: return 4.0f / 3.0f;
-    case 3: return 16.0f / 9.0f;
+    case amCustomRatio: return aspectRatio;
+    case amRatio4x3: return 4.0f / 3.0f;
+    case amRatio16x9: return 16.0f / 9.0f;
     default: return previous;
   }
 }
@@ -93,7 +93,7 @@ static int32_t RoundToInt(float x) { return static_cast<int32_t>(std::lrint(x));
 void TJApplication::UpdateViewport(int32_t w, int32_t h) {
   const float fw = static_cast<float>(w);
   const float fh = static_cast<float>(h);
-  if (AspectMode == 0) {
+  if (AspectMode == amFillWindow) {
     ActualViewportRatio = fw / fh;
     ViewportX = 0;
     ViewportY = 0;

@@ -6,14 +6,42 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
 #include "app/clock.h"
 #include "core/component.h"
+#include "core/enumeration.h"
 #include "platform/screen_modes.h"
 
 namespace vanu {
 
 class TAppState;
+
+// The application's FramePacing.
+#define VANU_FRAME_PACINGS(X)                                                    \
+  X(fpDisplayRefresh, 0, "DisplayRefresh", "pace to the display's refresh rate") \
+  X(fpUnpaced, 1, "Unpaced", "run as fast as possible")                          \
+  X(fpFixedRate, 2, "FixedRate", "pace to `PacedRate` frames per second")
+VANU_ENUMERATION(TFramePacing, FramePacingValues, VANU_FRAME_PACINGS);
+
+// The application's ScreenModeIndex: an index into ScreenModes.
+#define VANU_SCREEN_MODES(X)                           \
+  X(smDesktop, 0, "Desktop", "the desktop's own size") \
+  X(sm640x480, 1, "Mode640x480", "640 × 480")          \
+  X(sm800x600, 2, "Mode800x600", "800 × 600")          \
+  X(sm1024x768, 3, "Mode1024x768", "1024 × 768")       \
+  X(sm1280x800, 4, "Mode1280x800", "1280 × 800")       \
+  X(sm1280x1024, 5, "Mode1280x1024", "1280 × 1024")
+VANU_ENUMERATION(TScreenModeIndex, ScreenModeValues, VANU_SCREEN_MODES);
+static_assert(std::size(ScreenModeValues) == ScreenModeCount);
+
+// The application's AspectMode; others keep the previous ratio.
+#define VANU_ASPECT_MODES(X)                                                           \
+  X(amFillWindow, 0, "FillWindow", "the viewport fills the window")                    \
+  X(amCustomRatio, 1, "CustomRatio", "the largest viewport of `AspectRatio`, centred") \
+  X(amRatio4x3, 2, "Ratio4x3", "the largest 4:3 viewport, centred")                    \
+  X(amRatio16x9, 3, "Ratio16x9", "the largest 16:9 viewport, centred")
+VANU_ENUMERATION(TAspectMode, AspectModeValues, VANU_ASPECT_MODES);
 
 class TJApplication : public TJComponent {
  public:
@@ -35,17 +63,17 @@ class TJApplication : public TJComponent {
   int32_t PassCount = 0;                  // scene draws per frame
   TColorF ClearColor{};                   // alpha unused: the clear alpha is 0
   uint8_t Fullscreen = 0;                 // boolean
-  uint8_t FramePacing = 0;                // 0 display rate, 1 unpaced, 2 PacedRate
-  int32_t PacedRate = 0;                  // frames per second for pacing style 2
-  uint8_t ScreenModeIndex = 0;            // index into ScreenModes (platform.h)
+  uint8_t FramePacing = 0;                // TFramePacing
+  int32_t PacedRate = 0;                  // frames per second for fpFixedRate
+  uint8_t ScreenModeIndex = 0;            // TScreenModeIndex
   uint8_t AskDisplayOptions = 0;          // boolean: show the options dialog first
   int32_t WindowWidth = 0;                // used with WindowHeight when both > 0
   int32_t WindowHeight = 0;
   TVector3F CameraPosition{};             // world units
   TVector3F CameraRotation{};             // turns about X, then Y, then Z
   TVector3F LightPosition{};              // direction of the one directional light
-  uint8_t AspectMode = 0;                 // 0 fill, 1 AspectRatio, 2 4:3, 3 16:9
-  float AspectRatio = 0;                  // width / height for AspectMode 1
+  uint8_t AspectMode = 0;                 // TAspectMode
+  float AspectRatio = 0;                  // width / height for amCustomRatio
   float FOV = 0;                          // vertical field of view, degrees
   float ClipNear = 0;
   float ClipFar = 0;

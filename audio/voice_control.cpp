@@ -36,16 +36,16 @@ int32_t SampleStep(float frequency, float sampleRate) {
 
 float ModulationSource(const TVoice& voice, uint8_t source, const TLfo globalLfos[2]) {
   switch (source) {
-    case 0:
-    case 1:
-      return voice.Envelopes[source].Value;
-    case 2:
+    case msEnvelope1:
+    case msEnvelope2:
+      return voice.Envelopes[source - msEnvelope1].Value;
+    case msLfo1:
       return voice.Lfos[0].Value;
-    case 3:
+    case msLfo2:
       return voice.Lfos[1].Value;
-    case 4:
+    case msGlobalLfo1:
       return globalLfos[0].Value;
-    case 5:
+    case msGlobalLfo2:
       return globalLfos[1].Value;
     default:
       return 0.0f;
@@ -137,12 +137,12 @@ void UpdateEnvelope(TEnvelope& env, const TVoice& voice, float dt) {
 
 void UpdateLfo(TLfo& lfo, float dt) {
   switch (lfo.Waveform) {
-    case 0:  // sine at 20·Speed Hz
+    case lfSine:  // at 20·Speed Hz
       lfo.Phase += dt;
       lfo.Value = std::sin(TurnsToRadians(lfo.Phase * lfo.Speed * 20.0f));
       if (!lfo.Bipolar) lfo.Value = lfo.Value * 0.5f + 0.5f;
       break;
-    case 1:  // a new random value 40·Speed times per second
+    case lfRandom:  // a new value 40·Speed times per second
       lfo.Phase += lfo.Speed * 40.0f * dt;
       if (lfo.Phase > 1.0f) {
         lfo.Phase = FractionalPart(lfo.Phase);
@@ -150,7 +150,7 @@ void UpdateLfo(TLfo& lfo, float dt) {
         if (lfo.Bipolar) lfo.Value = 1.0f - 2.0f * lfo.Value;
       }
       break;
-    case 2:  // square at 40·Speed Hz
+    case lfSquare:  // at 40·Speed Hz
       lfo.Phase += dt;
       lfo.Value = FractionalPart(lfo.Phase * lfo.Speed * 40.0f) > 0.5f ? 1.0f : 0.0f;
       if (lfo.Bipolar) lfo.Value = 1.0f - 2.0f * lfo.Value;
@@ -198,7 +198,7 @@ void ComputeVoiceRates(TVoice& voice) {
     voice.SampleStep = SampleStep(voice.Osc1Frequency, voice.SampleRate);
   }
   voice.Osc1Step = PhaseStep(voice.Osc1Frequency);
-  if (voice.Osc1Waveform == 0) {
+  if (voice.Osc1Waveform == o1Square) {
     voice.PulseThreshold = RoundLow32(2147483647.0 * double(voice.Osc1PulseWidth));
   }
   if (voice.Osc2Enabled) {

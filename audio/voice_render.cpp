@@ -19,7 +19,7 @@ namespace {
 // keeps k below SampleCount, which never exceeds what the blob holds.
 int32_t SampleAt(const TVoice& voice, uint32_t k) {
   const uint8_t* bytes = voice.SampleData.Data;
-  if (voice.SampleFormat == 0) return int32_t(int8_t(bytes[k])) * 256;
+  if (voice.SampleFormat == sfSigned8) return int32_t(int8_t(bytes[k])) * 256;
   return int32_t(int16_t(uint16_t(bytes[2 * k] | (bytes[2 * k + 1] << 8))));
 }
 
@@ -48,7 +48,7 @@ int32_t NextSampleValue(TVoice& voice) {
 // Oscillators 1 and 2 of a voice that plays a square or saw and no sample:
 // these run side by side in the lanes.
 bool HasPeriodicSource(const TVoice& voice) {
-  return voice.SampleData.Size <= 0 && voice.Osc1Waveform <= 1;
+  return voice.SampleData.Size <= 0 && voice.Osc1Waveform <= o1Saw;
 }
 
 // Steps 1 to 5 for each frame of a voice without a periodic source: the
@@ -57,7 +57,7 @@ bool HasPeriodicSource(const TVoice& voice) {
 // with step and level 0, which adds nothing and leaves its phase alone.
 void RenderSource(TVoice& voice, int32_t* column, int32_t n) {
   const bool playsSample = voice.SampleData.Size > 0;
-  const bool noise = voice.Osc1Waveform == 2;
+  const bool noise = voice.Osc1Waveform == o1Noise;
   const uint8_t waveform2 = voice.Osc2Waveform;
   const bool hardSync = voice.HardSync != 0;
   const int32_t step1 = voice.Osc1Step;
@@ -86,7 +86,7 @@ void RenderSource(TVoice& voice, int32_t* column, int32_t n) {
 
     const int32_t square2 = phase2 < 0 ? -32768 : 32768;
     const int32_t saw2 = phase2 / 65536;
-    const int32_t d = waveform2 == 0 ? square2 : (waveform2 == 1 ? saw2 : 0);
+    const int32_t d = waveform2 == o2Square ? square2 : (waveform2 == o2Saw ? saw2 : 0);
     phase2 = WrapAdd(phase2, step2);
     a = WrapAdd(a, WrapMul(d, osc2Volume) / 64);
 
@@ -115,9 +115,9 @@ TLaneGroup OpenLaneGroup(TVoice* const* voices) {
     g.Threshold[l] = voice->PulseThreshold;
     g.Volume[l] = voice->VolumeInt;
     g.Osc2Volume[l] = osc2 ? voice->Osc2VolumeInt : 0;
-    g.Square1[l] = -int32_t(voice->Osc1Waveform == 0);
-    g.Square2[l] = -int32_t(voice->Osc2Waveform == 0);
-    g.Saw2[l] = -int32_t(voice->Osc2Waveform == 1);
+    g.Square1[l] = -int32_t(voice->Osc1Waveform == o1Square);
+    g.Square2[l] = -int32_t(voice->Osc2Waveform == o2Square);
+    g.Saw2[l] = -int32_t(voice->Osc2Waveform == o2Saw);
     g.Sync[l] = -int32_t(periodic && voice->HardSync != 0);
     g.Given[l] = -int32_t(!periodic);
     g.Filter[l] = -int32_t(voice->FilterEnabled != 0);

@@ -20,7 +20,7 @@
 #include "platform/gl.h"
 #include "platform/window.h"
 #include "runtime/init_subsystems.h"
-#include "tools/project_builder.h"
+#include "tools/text/project_builder.h"
 
 namespace vanu {
 namespace {

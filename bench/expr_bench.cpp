@@ -42,7 +42,7 @@
 #include "expr/variables.h"
 #include "models/model.h"
 #include "models/models_init.h"
-#include "tools/expr_compiler.h"
+#include "tools/lang/expr_compiler.h"
 
 namespace vanu {
 namespace {

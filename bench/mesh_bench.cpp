@@ -16,7 +16,7 @@
 #include "models/mesh_expression.h"
 #include "models/mesh_producers.h"
 #include "models/meshes_init.h"
-#include "tools/expr_compiler.h"
+#include "tools/lang/expr_compiler.h"
 
 namespace vanu {
 namespace {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/content.h"
+#include "core/enumeration.h"
 #include "platform/gl.h"
 
 namespace vanu {
@@ -26,9 +27,13 @@ namespace vanu {
 inline constexpr int32_t BitmapSizeCount = 8;
 int32_t BitmapSize(uint8_t exponent);
 
-// Filter values: 0 Linear, 1 Nearest, 2 Mipmap (mipmaps generated on every
-// upload and every copy into level 0). Values above 2 filter as Linear.
-enum TBitmapFilter : uint8_t { bfLinear = 0, bfNearest = 1, bfMipmap = 2 };
+// A bitmap's Filter (mipmaps are generated on every upload and every copy
+// into level 0). Values above 2 filter as Linear.
+#define VANU_BITMAP_FILTERS(X)                   \
+  X(bfLinear, 0, "Linear", "smooth when scaled") \
+  X(bfNearest, 1, "Nearest", "hard pixel edges") \
+  X(bfMipmap, 2, "Mipmap", "smooth, with smaller copies for distant surfaces")
+VANU_ENUMERATION(TBitmapFilter, BitmapFilterValues, VANU_BITMAP_FILTERS);
 
 // What BeginRenderTo saves and EndRenderTo gives back.
 struct TRenderToState {

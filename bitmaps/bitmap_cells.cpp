@@ -78,11 +78,11 @@ std::vector<TCellPoint> PlacePoints(uint8_t placement, int32_t pointCount, int32
 // `below` is 1 when the point lies below the pixel (after wrapping).
 inline int32_t CellDistance(uint8_t metric, int32_t dx, int32_t dy, int32_t below) {
   switch (metric) {
-    case 1: return dx + dy;
-    case 2: return std::abs(dx - dy);
-    case 3: return (dx + 2) * (dy + 2);
-    case 4: return dx + 2048 * dy + 1024 * below;
-    default: return dx * dx + dy * dy;
+    case dmManhattan: return dx + dy;
+    case dmDiagonal: return std::abs(dx - dy);
+    case dmProduct: return (dx + 2) * (dy + 2);
+    case dmRows: return dx + 2048 * dy + 1024 * below;
+    default: return dx * dx + dy * dy;  // dmEuclidean
   }
 }
 
@@ -156,11 +156,11 @@ TBorders FindBorders(const TCellField& f, int32_t x, int32_t y, int32_t t) {
 float CellValue(const TCellField& f, uint8_t coloring, uint8_t placement, size_t i, TBorders border) {
   const int32_t d1 = f.D1[i], d2 = f.D2[i], largest = f.Largest;
   switch (coloring) {
-    case 1:
+    case ccCellShade:
       return border.First ? 0.0f : 1.0f - std::sqrt(Ratio(d1, f.Points[f.I1[i]].Largest));
-    case 2:
+    case ccDistance:
       return std::sqrt(Ratio(d1, largest)) + (border.First ? 0.25f : 0.0f);
-    case 3: {
+    case ccRidges: {
       if (border.First) return 0.0f;
       const float root = std::sqrt(static_cast<float>(largest));
       float v = root == 0.0f ? 0.0f : (std::sqrt(static_cast<float>(d2)) - std::sqrt(static_cast<float>(d1))) / root;
@@ -168,11 +168,11 @@ float CellValue(const TCellField& f, uint8_t coloring, uint8_t placement, size_t
       if (placement == Staggered) v /= 1.732f;
       return v;
     }
-    case 4:
+    case ccDistanceProduct:
       return largest == 0 ? 0.0f
                           : std::sqrt(static_cast<float>(d1)) * std::sqrt(static_cast<float>(d2)) /
                                 static_cast<float>(largest);
-    default:  // 5
+    default:  // ccSoftDistance
       if (border.First) return Power(Ratio(d1, largest), 1.5f) + 0.25f;
       return Power(Ratio(d1, largest), border.Second ? 1.8f : 1.5f);
   }
@@ -180,14 +180,14 @@ float CellValue(const TCellField& f, uint8_t coloring, uint8_t placement, size_t
 
 void ColourPixels(const TCellField& f, uint8_t coloring, uint8_t placement, int32_t borderWidth, float* out,
                   const TJComponent* producer) {
-  if (coloring > 5) coloring = 0;
+  if (coloring > ccSoftDistance) coloring = ccPointColors;
   size_t i = 0;
   for (int32_t y = 0; y < f.Height; ++y) {
     if (InterruptRequested()) AnswerInterrupt(producer);
     for (int32_t x = 0; x < f.Width; ++x, ++i, out += 4) {
       const TBorders border = FindBorders(f, x, y, borderWidth);
       out[3] = 1.0f;
-      if (coloring == 0) {
+      if (coloring == ccPointColors) {
         const TCellPoint& p = f.Points[f.I1[i]];
         out[0] = border.First ? 0.0f : p.Red;
         out[1] = border.First ? 0.0f : p.Green;
@@ -221,7 +221,7 @@ void TBitmapCells::ProduceOutput(TContent* content, TJArrayList<TJComponent>* st
     f.D2.assign(n, 0);
     f.I1.assign(n, 0);
     f.I2.assign(n, 0);
-    MeasureDistances(f, DistanceMetric > 4 ? 0 : DistanceMetric, this);
+    MeasureDistances(f, DistanceMetric > dmRows ? uint8_t{dmEuclidean} : DistanceMetric, this);
     ColourPixels(f, CellColoring, PointPlacement, BorderWidth, pixels.data(), this);
   }
   output->SetPendingPixels(pixels.data(), GL_RGBA, GL_FLOAT);

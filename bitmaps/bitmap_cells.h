@@ -7,10 +7,31 @@
 #include <cstdint>
 
 #include "core/content.h"
+#include "core/enumeration.h"
 
 namespace vanu {
 
-enum TPointPlacement : uint8_t { RandomPlacement = 0, Staggered = 1, Grid = 2, GridRows = 3 };
+#define VANU_CELL_COLORINGS(X)                                                                     \
+  X(ccPointColors, 0, "PointColors", "each cell in a random colour of its own, borders black")     \
+  X(ccCellShade, 1, "CellShade", "bright at each point, dark at the far edge of its cell")         \
+  X(ccDistance, 2, "Distance", "dark at the points, brighter with distance; borders brighter")     \
+  X(ccRidges, 3, "Ridges", "dark along the cell edges, bright between them")                       \
+  X(ccDistanceProduct, 4, "DistanceProduct", "the distances to the nearest two points multiplied") \
+  X(ccSoftDistance, 5, "SoftDistance", "like `Distance`, with a softer ramp")
+VANU_ENUMERATION(TCellColoring, CellColoringValues, VANU_CELL_COLORINGS);
+#define VANU_POINT_PLACEMENTS(X)                                     \
+  X(RandomPlacement, 0, "RandomPlacement", "points anywhere")        \
+  X(Staggered, 1, "Staggered", "four points in a staggered pattern") \
+  X(Grid, 2, "Grid", "points on a square grid")                      \
+  X(GridRows, 3, "GridRows", "points on the rows of a grid, at random across")
+VANU_ENUMERATION(TPointPlacement, PointPlacementValues, VANU_POINT_PLACEMENTS);
+#define VANU_DISTANCE_METRICS(X)                                        \
+  X(dmEuclidean, 0, "Euclidean", "straight-line distance: round cells") \
+  X(dmManhattan, 1, "Manhattan", "dx + dy: diamond cells")              \
+  X(dmDiagonal, 2, "Diagonal", "|dx − dy|: diagonal stripes")           \
+  X(dmProduct, 3, "Product", "(dx + 2)(dy + 2): star-shaped cells")     \
+  X(dmRows, 4, "Rows", "y dominates: horizontal bands")
+VANU_ENUMERATION(TDistanceMetric, DistanceMetricValues, VANU_DISTANCE_METRICS);
 
 // Never pops anything; pushes a bitmap of the content's size.
 // CellColoring (0 to 5) picks how distances become colour: 0 each cell in
@@ -23,9 +44,9 @@ enum TPointPlacement : uint8_t { RandomPlacement = 0, Staggered = 1, Grid = 2, G
 // of 0 counts as 0. The game's random sequence is left as it was.
 class TBitmapCells : public TContentProducer {
  public:
-  uint8_t CellColoring = 0;
+  uint8_t CellColoring = 0;    // TCellColoring
   uint8_t PointPlacement = 0;  // TPointPlacement
-  uint8_t DistanceMetric = 0;
+  uint8_t DistanceMetric = 0;  // TDistanceMetric
   int32_t Seed = 0;
   int32_t BorderWidth = 0;     // pixels; 0 or less: no borders
   int32_t PointCount = 0;

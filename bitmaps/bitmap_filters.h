@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "core/content.h"
+#include "core/enumeration.h"
 
 namespace vanu {
 
@@ -26,8 +27,17 @@ class TBitmapZoomRotate : public TContentProducer {
   void ProduceOutput(TContent* content, TJArrayList<TJComponent>* stack) override;
 };
 
-enum TBlurKernel : uint8_t { bkBox = 0, bkTriangle = 1, bkGaussian = 2, bkInverseTriangle = 3 };
-enum TBlurDirection : uint8_t { bdBoth = 0, bdVertical = 1, bdHorizontal = 2 };
+#define VANU_BLUR_KERNELS(X)                                               \
+  X(bkBox, 0, "Box", "equal weights")                                      \
+  X(bkTriangle, 1, "Triangle", "weights falling linearly from the centre") \
+  X(bkGaussian, 2, "Gaussian", "bell-shaped weights")                      \
+  X(bkInverseTriangle, 3, "InverseTriangle", "weights rising linearly from the centre")
+VANU_ENUMERATION(TBlurKernel, BlurKernelValues, VANU_BLUR_KERNELS);
+#define VANU_BLUR_DIRECTIONS(X)                   \
+  X(bdBoth, 0, "BothDirections", "across and up") \
+  X(bdVertical, 1, "Vertical", "vertical only")   \
+  X(bdHorizontal, 2, "Horizontal", "horizontal only")
+VANU_ENUMERATION(TBlurDirection, BlurDirectionValues, VANU_BLUR_DIRECTIONS);
 
 // Separable blur of red, green and blue (alpha becomes 1) with 2 Radius + 1
 // weights normalised to sum to Amount. Kernel values above 3 blur as Box;
@@ -45,7 +55,11 @@ class TBitmapBlur : public TContentProducer {
   void ProduceOutput(TContent* content, TJArrayList<TJComponent>* stack) override;
 };
 
-enum TCombineMode : uint8_t { CombineAdd = 0, CombineSubtract = 1, CombineMultiply = 2 };
+#define VANU_COMBINE_MODES(X)                                     \
+  X(CombineAdd, 0, "CombineAdd", "sum, clamped")                  \
+  X(CombineSubtract, 1, "CombineSubtract", "difference, clamped") \
+  X(CombineMultiply, 2, "CombineMultiply", "product")
+VANU_ENUMERATION(TCombineMode, CombineModeValues, VANU_COMBINE_MODES);
 
 // Pops A, then B, and makes a bitmap of the content's size from them:
 // Add clamp(a + b), Subtract clamp(a - b), Multiply a * b (clamped by the

@@ -136,8 +136,8 @@ void TBitmapPixels::ProduceOutput(TContent* content, TJArrayList<TJComponent>* s
   for (int64_t i = 0; i < static_cast<int64_t>(dots); ++i) {
     float* pixel = &pixels[static_cast<size_t>(RandomInt(static_cast<uint32_t>(n))) * 4];
     const float v = 0.2f + 0.8f * RandomFloat();
-    if (Channel == 0) pixel[0] = pixel[1] = pixel[2] = v;
-    if (Channel >= 1 && Channel <= 3) pixel[Channel - 1] = v;
+    if (Channel == pcAllChannels) pixel[0] = pixel[1] = pixel[2] = v;
+    if (Channel >= pcRed && Channel <= pcBlue) pixel[Channel - pcRed] = v;
     pixel[3] = v;
   }
   RandomSeed = saved;

@@ -8,6 +8,7 @@
 
 #include "bitmaps/bitmap.h"
 #include "core/content.h"
+#include "core/enumeration.h"
 
 namespace vanu {
 
@@ -58,6 +59,14 @@ class TBitmapExpression : public TBitmapProducerWithOptionalArgument {
   void ProduceOutput(TContent* content, TJArrayList<TJComponent>* stack) override;
 };
 
+// A dot producer's Channel.
+#define VANU_PIXEL_CHANNELS(X)                    \
+  X(pcAllChannels, 0, "AllChannels", "grey dots") \
+  X(pcRed, 1, "Red", "red dots")                  \
+  X(pcGreen, 2, "Green", "green dots")            \
+  X(pcBlue, 3, "Blue", "blue dots")
+VANU_ENUMERATION(TPixelChannel, PixelChannelValues, VANU_PIXEL_CHANNELS);
+
 // Count dots per 4096 pixels of area (rounded, halves to even), each at a
 // random pixel with a random brightness v from 0.2 to 1: Channel 0 sets red,
 // green and blue to v, 1 red, 2 green, 3 blue, and any other value none of
@@ -66,14 +75,18 @@ class TBitmapExpression : public TBitmapProducerWithOptionalArgument {
 class TBitmapPixels : public TContentProducer {
  public:
   int32_t Count = 0;
-  uint8_t Channel = 0;
+  uint8_t Channel = 0;  // TPixelChannel
   int32_t Seed = 0;
 
   void DeclareProperties(TJPropertyList& list) override;
   void ProduceOutput(TContent* content, TJArrayList<TJComponent>* stack) override;
 };
 
-enum TTransparency : uint8_t { NoTransparency = 0, BlackIsTransparent = 1, AlphaFromData = 2 };
+#define VANU_TRANSPARENCIES(X)                                                   \
+  X(NoTransparency, 0, "NoTransparency", "opaque")                               \
+  X(BlackIsTransparent, 1, "BlackIsTransparent", "black pixels are transparent") \
+  X(AlphaFromData, 2, "AlphaFromData", "alpha as `Data` gives it")
+VANU_ENUMERATION(TTransparency, TransparencyValues, VANU_TRANSPARENCIES);
 
 // Raw pixels of the content's size: rows bottom first, red, green, blue and,
 // with DataHasAlpha, alpha bytes. Data shorter than that is read as if

@@ -72,14 +72,14 @@ void TExpOpBinaryBase::DeclareProperties(TJPropertyList& list) {
   AddProperty(list, "Operation", OffsetOf(&Operation), pkByte);
 }
 
-// Operations above 3 pop both operands and push 0.
+// The arithmetic opcodes keep TArithmetic's order.
 std::string TExpOpBinaryFloat::Decode(int32_t, TInstruction& out) const {
-  out.Op = Operation <= 3 ? static_cast<TOpcode>(opAddF + Operation) : opPushZero2;
+  out.Op = Operation <= arDivide ? static_cast<TOpcode>(opAddF + Operation) : opPushZero2;
   return {};
 }
 
 std::string TExpOpBinaryInt::Decode(int32_t, TInstruction& out) const {
-  out.Op = Operation <= 3 ? static_cast<TOpcode>(opAddI + Operation) : opPushZero2;
+  out.Op = Operation <= arDivide ? static_cast<TOpcode>(opAddI + Operation) : opPushZero2;
   return {};
 }
 
@@ -118,12 +118,12 @@ void TExpJump::DeclareProperties(TJPropertyList& list) {
 }
 
 std::string TExpJump::Decode(int32_t position, TInstruction& out) const {
-  if (Condition == 0)
+  if (Condition == jcAlways)
     out.Op = opJump;
-  else if (Condition > 6)
+  else if (Condition > jcEqual)
     out.Op = opJumpDrop2;
   else
-    out.Op = static_cast<TOpcode>((IntCompare ? opJumpIfLessI : opJumpIfLessF) + Condition - 1);
+    out.Op = static_cast<TOpcode>((IntCompare ? opJumpIfLessI : opJumpIfLessF) + Condition - jcLess);
   // Targets beyond the int32 range lie outside every list; they become -1.
   const int64_t target = int64_t{position} + JumpOffset + 1;
   out.A = target >= INT32_MIN && target <= INT32_MAX ? static_cast<int32_t>(target) : -1;
@@ -178,7 +178,7 @@ void TExpAccessLocal::DeclareProperties(TJPropertyList& list) {
 }
 
 std::string TExpAccessLocal::Decode(int32_t, TInstruction& out) const {
-  out.Op = Access == 0 ? opLoadLocal : Access == 1 ? opStoreLocal : opNop;
+  out.Op = Access == laRead ? opLoadLocal : Access == laWrite ? opStoreLocal : opNop;
   out.A = LocalIndex;
   return {};
 }
@@ -204,7 +204,7 @@ void TExpConvert::DeclareProperties(TJPropertyList& list) {
 }
 
 std::string TExpConvert::Decode(int32_t, TInstruction& out) const {
-  out.Op = Conversion == 0 ? opFloatToInt : Conversion == 1 ? opIntToFloat : opNop;
+  out.Op = Conversion == cvFloatToInt ? opFloatToInt : Conversion == cvIntToFloat ? opIntToFloat : opNop;
   return {};
 }
 

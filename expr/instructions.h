@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "core/component.h"
+#include "core/enumeration.h"
 #include "core/registry.h"
 #include "expr/opcodes.h"
 
@@ -67,10 +68,19 @@ class TExpConstantInt : public TExpBase {
   std::string Decode(int32_t position, TInstruction& out) const override;
 };
 
-// Operation 0 +, 1 -, 2 *, 3 /; pops the right operand, then the left.
+// An arithmetic instruction's Operation on a (pushed first) and b; others
+// pop both and push 0.
+#define VANU_ARITHMETICS(X)             \
+  X(arAdd, 0, "Add", "a + b")           \
+  X(arSubtract, 1, "Subtract", "a − b") \
+  X(arMultiply, 2, "Multiply", "a × b") \
+  X(arDivide, 3, "Divide", "a ÷ b")
+VANU_ENUMERATION(TArithmetic, ArithmeticValues, VANU_ARITHMETICS);
+
+// Pops the right operand, then the left.
 class TExpOpBinaryBase : public TExpBase {
  public:
-  uint8_t Operation = 0;
+  uint8_t Operation = 0;  // TArithmetic
   void DeclareProperties(TJPropertyList& list) override;
 };
 
@@ -104,13 +114,24 @@ class TExpPropPtr : public TExpBase {
   std::string Decode(int32_t position, TInstruction& out) const override;
 };
 
-// Condition 0 jumps always and pops nothing; 1 <, 2 >, 3 <=, 4 >=, 5 !=,
-// 6 = compare the popped operands (as integers when IntCompare is set);
-// above 6 pops both and jumps always. The next instruction run after a
-// taken jump is the jump's own index + JumpOffset + 1.
+// A jump's Condition: all but jcAlways compare the popped operands (as
+// integers when IntCompare is set); above jcEqual pops both and jumps always.
+// The comparisons keep the order of the machine's jump opcodes.
+#define VANU_JUMP_CONDITIONS(X)                     \
+  X(jcAlways, 0, "Always", "jump without popping")  \
+  X(jcLess, 1, "Less", "a < b")                     \
+  X(jcGreater, 2, "Greater", "a > b")               \
+  X(jcLessOrEqual, 3, "LessOrEqual", "a ≤ b")       \
+  X(jcGreaterOrEqual, 4, "GreaterOrEqual", "a ≥ b") \
+  X(jcNotEqual, 5, "NotEqual", "a ≠ b")             \
+  X(jcEqual, 6, "Equal", "a = b")
+VANU_ENUMERATION(TJumpCondition, JumpConditionValues, VANU_JUMP_CONDITIONS);
+
+// The next instruction run after a taken jump is the jump's own index +
+// JumpOffset + 1.
 class TExpJump : public TExpBase {
  public:
-  uint8_t Condition = 0;
+  uint8_t Condition = 0;  // TJumpCondition
   int32_t JumpOffset = 0;
   uint8_t IntCompare = 0;
   void DeclareProperties(TJPropertyList& list) override;
@@ -150,11 +171,16 @@ class TExpStackFrame : public TExpBase {
   std::string Decode(int32_t position, TInstruction& out) const override;
 };
 
-// Access 0 pushes a copy of the cell at frame base + LocalIndex, 1 pops the
-// top cell into it, anything else does nothing.
+// What an access does with the cell at frame base + LocalIndex; anything
+// else does nothing.
+#define VANU_LOCAL_ACCESSES(X)                         \
+  X(laRead, 0, "ReadLocal", "push a copy of the cell") \
+  X(laWrite, 1, "WriteLocal", "pop the top cell into it")
+VANU_ENUMERATION(TLocalAccess, LocalAccessValues, VANU_LOCAL_ACCESSES);
+
 class TExpAccessLocal : public TExpBase {
  public:
-  uint8_t Access = 0;
+  uint8_t Access = 0;  // TLocalAccess
   int32_t LocalIndex = 0;
   void DeclareProperties(TJPropertyList& list) override;
   std::string Decode(int32_t position, TInstruction& out) const override;
@@ -172,11 +198,15 @@ class TExpReturn : public TExpBase {
   std::string Decode(int32_t position, TInstruction& out) const override;
 };
 
-// Conversion 0: float to integer, truncating; 1: integer to float; any
-// other value does nothing.
+// A conversion's Conversion; any other value does nothing.
+#define VANU_CONVERSIONS(X)                                          \
+  X(cvFloatToInt, 0, "FloatToInt", "float to integer, towards zero") \
+  X(cvIntToFloat, 1, "IntToFloat", "integer to float")
+VANU_ENUMERATION(TConversion, ConversionValues, VANU_CONVERSIONS);
+
 class TExpConvert : public TExpBase {
  public:
-  uint8_t Conversion = 0;
+  uint8_t Conversion = 0;  // TConversion
   void DeclareProperties(TJPropertyList& list) override;
   std::string Decode(int32_t position, TInstruction& out) const override;
 };

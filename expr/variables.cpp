@@ -107,7 +107,7 @@ int32_t ArrayCellCount(TDefineArray& array) {
   return BlockCells(array);
 }
 
-int32_t ArrayIndexCount(uint8_t dimensions) { return dimensions == 0 ? 1 : dimensions == 2 ? 3 : 2; }
+int32_t ArrayIndexCount(uint8_t dimensions) { return dimensions == adOne ? 1 : dimensions == adThree ? 3 : 2; }
 
 uint32_t* ArrayElementAddress(TDefineArray& array, const TCell* indices, int32_t indexCount) {
   // Wrapping unsigned arithmetic: defined for every index the game computes,

@@ -6,13 +6,27 @@
 #include <cstdint>
 
 #include "core/component.h"
+#include "core/enumeration.h"
 #include "expr/machine.h"
 
 namespace vanu {
 
+// A variable's or array's ValueKind: the compiler reads it, the player keeps it.
+#define VANU_VALUE_KINDS(X)              \
+  X(vkFloat, 0, "FloatValue", "a float") \
+  X(vkInteger, 1, "IntegerValue", "a 32-bit integer")
+VANU_ENUMERATION(TValueKind, ValueKindValues, VANU_VALUE_KINDS);
+
+// An array's Dimensions; others index by two numbers.
+#define VANU_ARRAY_DIMENSIONS(X)                               \
+  X(adOne, 0, "OneDimension", "cells indexed by one number")   \
+  X(adTwo, 1, "TwoDimensions", "cells indexed by two numbers") \
+  X(adThree, 2, "ThreeDimensions", "cells indexed by three numbers")
+VANU_ENUMERATION(TArrayDimensions, ArrayDimensionsValues, VANU_ARRAY_DIMENSIONS);
+
 class TDefineVariableBase : public TJComponent {
  public:
-  uint8_t ValueKind = 0;  // 0 float, 1 integer; kept, never consulted
+  uint8_t ValueKind = 0;  // TValueKind; kept, never consulted
   void DeclareProperties(TJPropertyList& list) override;
 };
 
@@ -34,7 +48,7 @@ class TDefineVariable : public TDefineVariableBase {
 // inherit.
 class TDefineArray : public TDefineVariableBase {
  public:
-  uint8_t Dimensions = 0;  // 0 one dimension, 1 two, 2 three
+  uint8_t Dimensions = 0;  // TArrayDimensions
   int32_t Extent1 = 0;
   int32_t Extent2 = 0;
   int32_t Extent3 = 0;

@@ -10,15 +10,17 @@
 #include <vector>
 
 #include "core/command.h"
+#include "core/enumeration.h"
 #include "models/broad_phase.h"
 #include "models/models.h"
 
 namespace vanu {
 
-enum TCollisionAction : uint8_t {
-  caReportOnly = 0,   // run the collision lists only
-  caStopMovement = 1, // first move the tested model back out of the collision
-};
+// A collision check's Action.
+#define VANU_COLLISION_ACTIONS(X)                                  \
+  X(caReportOnly, 0, "ReportOnly", "run the collision lists only") \
+  X(caStopMovement, 1, "StopMovement", "first move the tested model back, then run the lists")
+VANU_ENUMERATION(TCollisionAction, CollisionActionValues, VANU_COLLISION_ACTIONS);
 
 struct TCollisionCheck {
   int32_t CategoryA = 0;  // the models tested

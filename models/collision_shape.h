@@ -11,19 +11,23 @@
 #pragma once
 
 #include <cstdint>
+#include <iterator>
 
+#include "core/enumeration.h"
 #include "models/model.h"
 
 namespace vanu {
 
-enum TCollisionStyle : uint8_t {
-  csRect2D = 0,
-  csSphere3D = 1,
-  csBox3D = 2,
-  csRotatedRect2D = 3,
-  csCircle2D = 4,
-};
-inline constexpr int CollisionStyleCount = 5;
+// A model's CollisionShape; larger values never collide.
+#define VANU_COLLISION_STYLES(X)                                                                      \
+  X(csRect2D, 0, "Rect2D", "rectangle in x and y, `CollisionSize` x and y the full width and height") \
+  X(csSphere3D, 1, "Sphere3D", "sphere of radius `CollisionSize` x")                                  \
+  X(csBox3D, 2, "Box3D", "box, `CollisionSize` x, y and z the half sizes")                            \
+  X(csRotatedRect2D, 3, "RotatedRect2D",                                                              \
+    "rectangle in x and y turned with the model's z rotation and scaled with its scale")              \
+  X(csCircle2D, 4, "Circle2D", "circle in x and y of radius `CollisionSize` x times the model's x scale")
+VANU_ENUMERATION(TCollisionStyle, CollisionStyleValues, VANU_COLLISION_STYLES);
+inline constexpr int CollisionStyleCount = static_cast<int>(std::size(CollisionStyleValues));
 
 // Recomputes the cached shape unless it was computed for the application's
 // current Time.

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/component.h"
+#include "core/enumeration.h"
 #include "core/state_base.h"
 
 namespace vanu {
@@ -31,6 +32,12 @@ class TModelState : public TStateBase {
 
   void DeclareProperties(TJPropertyList& list) override;
 };
+
+// A model's DrawOrder; values above 1 draw in list order.
+#define VANU_DRAW_ORDERS(X)                                           \
+  X(ListOrder, 0, "ListOrder", "drawn in the order of its live list") \
+  X(DepthSorted, 1, "DepthSorted", "drawn after all others, farthest first")
+VANU_ENUMERATION(TDrawOrder, DrawOrderValues, VANU_DRAW_ORDERS);
 
 // The model's collision shape in world space (models/collision_shape.h):
 // up to eight floats whose meaning depends on the shape style, and the
@@ -60,8 +67,8 @@ class TModel : public TJComponent {
   uint8_t Category = 0;                   // live list and collision group
   TRectF CollisionSize{};                 // read as four floats x, y, z, w
   TVector3F CollisionShift{};             // shape centre relative to Position
-  uint8_t CollisionShape = 0;             // style 0..4; others never collide
-  uint8_t DrawOrder = 0;                  // 1: drawn last, farthest first
+  uint8_t CollisionShape = 0;             // TCollisionStyle; others never collide
+  uint8_t DrawOrder = 0;                  // TDrawOrder
   float RandomTrait = 0;                  // [0, 1), drawn for every new copy
 
   // ---- Run-time fields --------------------------------------------------
@@ -71,7 +78,7 @@ class TModel : public TJComponent {
   uint8_t SpawnedByReference = 0;         // a project template made live: never destroyed by removal
   uint8_t Active = 0;                     // live and not asked to go; Update does nothing when clear
   TVector3F PreviousPosition{};           // Position at the start of the last Update
-  float ViewDepth = 0;                    // depth key of the draw pass for DrawOrder 1
+  float ViewDepth = 0;                    // depth key of the draw pass for DepthSorted
   TCollisionShapeCache Shape;
   int32_t BroadPhaseIndex = -1;           // slot in the collision broad phase, checked before use
   // Where the model is held, so removal finds it whatever Category says

@@ -21,7 +21,7 @@ void TSpawnModel::Execute() {
   if (!source) return;
   TModel* spawner = ModelContext.CurrentModel;
   TModel* model = source;
-  if (SpawnMode == 0) {
+  if (SpawnMode == SpawnClone) {
     CheckRoomForModel(*ModelContext.Models);
     model = static_cast<TModel*>(Clone(source));
   } else if (source->OwnerList) {

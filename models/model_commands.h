@@ -6,9 +6,16 @@
 #include <cstdint>
 
 #include "core/command.h"
+#include "core/enumeration.h"
 #include "models/model.h"
 
 namespace vanu {
+
+// A spawn's SpawnMode.
+#define VANU_SPAWN_MODES(X)                                          \
+  X(SpawnClone, 0, "SpawnClone", "a copy of the template goes live") \
+  X(SpawnTemplate, 1, "SpawnTemplate", "the template itself goes live")
+VANU_ENUMERATION(TSpawnMode, SpawnModeValues, VANU_SPAWN_MODES);
 
 // Makes a model live: a clone of the template (SpawnMode 0) or the template
 // itself (any other mode), placed by Position (absolute, or relative to
@@ -21,7 +28,7 @@ class TSpawnModel : public TCommand {
   TVector3F Position{};             // used unless all zero (or relative to the spawner)
   TVector3F Rotation{};             // turns; used unless all zero
   TVector3F Scale{};                // used unless exactly (1, 1, 1)
-  uint8_t SpawnMode = 0;            // 0 clone; otherwise by reference
+  uint8_t SpawnMode = 0;            // TSpawnMode; any value but 0 spawns the template
   uint8_t RelativeToSpawner = 0;    // boolean
   uint8_t SpawnAsChild = 0;         // boolean
 

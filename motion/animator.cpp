@@ -115,10 +115,10 @@ void TAnimatorSimple::DeclareProperties(TJPropertyList& list) {
 
 void TAnimatorSimple::Start() {
   TAnimatorWithTargetBase::Start();
-  if (FromMode == 0) {
+  if (FromMode == fmFixedStart) {
     ActualFrom = FromValue;
     if (TargetAddress) *TargetAddress = FromValue;
-  } else if (FromMode == 1 && TargetAddress) {
+  } else if (FromMode == fmCurrentStart && TargetAddress) {
     ActualFrom = *TargetAddress;
   }  // other modes (or no target) keep the previous ActualFrom
   Forward = true;

@@ -10,6 +10,7 @@
 
 #include "core/command.h"
 #include "core/component.h"
+#include "core/enumeration.h"
 
 namespace vanu {
 
@@ -79,10 +80,16 @@ class TAnimatorWithTargetBase : public TAnimatorBase {
 // cycle waits for StartDelay. A cycle that ends restarts at local time 0 on
 // the frame that detected the end; the last one applies the value of the
 // local time reached before stopping.
+// Where a simple animator's ramp starts; other modes keep the previous start.
+#define VANU_FROM_MODES(X)                                   \
+  X(fmFixedStart, 0, "FixedStart", "start from `FromValue`") \
+  X(fmCurrentStart, 1, "CurrentStart", "start from the target's value when the animator starts")
+VANU_ENUMERATION(TFromMode, FromModeValues, VANU_FROM_MODES);
+
 class TAnimatorSimple : public TAnimatorWithTargetBase {
  public:
   float FromValue = 0;
-  uint8_t FromMode = 0;    // 0 start from FromValue, 1 from the target's value at Start
+  uint8_t FromMode = 0;    // TFromMode
   float ToValue = 0;
   uint8_t Smooth = 0;      // boolean: ease in and out
   uint8_t PingPong = 0;    // boolean

@@ -10,18 +10,20 @@
 
 #include "core/command.h"
 #include "core/component.h"
+#include "core/enumeration.h"
 #include "models/model.h"
 
 namespace vanu {
 
-enum TBehaviourKind : uint8_t {
-  bkSeek = 0,
-  bkSeparation = 1,
-  bkWander = 2,
-  bkFlee = 3,
-  bkExpression = 4,
-  bkWallAvoidance = 5,
-};
+// A steering behaviour's BehaviourKind.
+#define VANU_BEHAVIOUR_KINDS(X)                                                     \
+  X(bkSeek, 0, "Seek", "steer towards `TargetModel`")                               \
+  X(bkSeparation, 1, "Separation", "keep away from nearby models of `Category`")    \
+  X(bkWander, 2, "Wander", "drift about at random")                                 \
+  X(bkFlee, 3, "Flee", "steer away from `TargetModel`")                             \
+  X(bkExpression, 4, "ExpressionForce", "the force `Expression` leaves in `Force`") \
+  X(bkWallAvoidance, 5, "WallAvoidance", "steer clear of models of `Category`")
+VANU_ENUMERATION(TBehaviourKind, BehaviourKindValues, VANU_BEHAVIOUR_KINDS);
 
 // One behaviour; the controller reads it. Kinds above 5 give no force.
 class TSteeringBehaviour : public TJComponent {

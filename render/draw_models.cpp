@@ -143,7 +143,7 @@ void DrawLiveModels(TModels& models, TModelList& depthSorted) {
       // A model that draws nothing is left out: its transform would change
       // no pixel, and no list of its runs.
       if (DrawsNothing(model)) continue;
-      if (model->DrawOrder == 1) {
+      if (model->DrawOrder == DepthSorted) {
         model->ViewDepth = VecTransform3(model->Position, projection).z;
         depthSorted.Add(model);
       } else {

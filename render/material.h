@@ -7,14 +7,39 @@
 #include <cstdint>
 
 #include "core/component.h"
+#include "core/enumeration.h"
 #include "render/render_command.h"
 
 namespace vanu {
 
-enum TShading : uint8_t { SmoothShading = 0, FlatShading = 1, Wireframe = 2 };
-enum TBlend : uint8_t { NoBlend = 0, AlphaBlend = 1, AlphaAdd = 2, ColorBlend = 3, AlphaSaturateAdd = 4 };
-enum TTexWrap : uint8_t { MirrorWrap = 0, RepeatWrap = 1, ClampWrap = 2 };
-enum TTexCoords : uint8_t { GeneratedTexCoords = 0 };  // any other value: the model's own
+// A material's Shading; larger values are ignored.
+#define VANU_SHADINGS(X)                                                    \
+  X(SmoothShading, 0, "SmoothShading", "normals interpolated across faces") \
+  X(FlatShading, 1, "FlatShading", "one shade per face")                    \
+  X(Wireframe, 2, "Wireframe", "edges only, `LineWidth` wide")
+VANU_ENUMERATION(TShading, ShadingValues, VANU_SHADINGS);
+
+// A material's Blend.
+#define VANU_BLENDS(X)                                              \
+  X(NoBlend, 0, "NoBlend", "opaque")                                \
+  X(AlphaBlend, 1, "AlphaBlend", "mixed by the source alpha")       \
+  X(AlphaAdd, 2, "AlphaAdd", "added, weighted by the source alpha") \
+  X(ColorBlend, 3, "ColorBlend", "mixed by the source colour")      \
+  X(AlphaSaturateAdd, 4, "AlphaSaturateAdd", "added, weighted by the saturated source alpha")
+VANU_ENUMERATION(TBlend, BlendValues, VANU_BLENDS);
+
+// A texture layer's TexWrap; larger values are ignored.
+#define VANU_TEX_WRAPS(X)                                               \
+  X(MirrorWrap, 0, "MirrorWrap", "repeated, every other copy mirrored") \
+  X(RepeatWrap, 1, "RepeatWrap", "repeated")                            \
+  X(ClampWrap, 2, "ClampWrap", "edge pixels continue outward")
+VANU_ENUMERATION(TTexWrap, TexWrapValues, VANU_TEX_WRAPS);
+
+// A texture layer's TexCoords: any value but 0 takes the model's own.
+#define VANU_TEX_COORDS(X)                                                         \
+  X(GeneratedTexCoords, 0, "Generated", "coordinates follow the object's x and y") \
+  X(ModelTexCoords, 1, "ModelDefined", "the mesh's own texture coordinates (any value but 0)")
+VANU_ENUMERATION(TTexCoords, TexCoordsValues, VANU_TEX_COORDS);
 
 // One texture layer; layer i of a material goes to texture unit i.
 class TMaterialTexture : public TJComponent {

@@ -1,5 +1,7 @@
 #include "render/render_state.h"
 
+#include <iterator>
+
 #include "bitmaps/bitmap.h"
 #include "core/class_ids.h"
 #include "core/registry.h"
@@ -22,10 +24,12 @@ constexpr GLenum BlendFactors[][2] = {
     {GL_SRC_ALPHA_SATURATE, GL_ONE},
 };
 constexpr int BlendCount = sizeof(BlendFactors) / sizeof(BlendFactors[0]);
+static_assert(BlendCount == std::size(BlendValues), "one pair of factors for each TBlend");
 
 // Wrap modes by TexWrap value.
 constexpr GLint WrapModes[] = {GL_MIRRORED_REPEAT, GL_REPEAT, GL_CLAMP};
 constexpr int WrapCount = sizeof(WrapModes) / sizeof(WrapModes[0]);
+static_assert(WrapCount == std::size(TexWrapValues), "one wrap mode for each TTexWrap");
 
 template <class T>
 T* CreateUnowned(TClassId id) {

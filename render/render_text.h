@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/enumeration.h"
 #include "core/property.h"
 #include "render/font.h"
 #include "render/render_command.h"
@@ -17,7 +18,11 @@ namespace vanu {
 // Characters a composed text holds at most; the rest is dropped.
 inline constexpr int32_t MaxTextLength = 8190;
 
-enum TTextAlign : uint8_t { CenterAlign = 0 };  // any other value: left
+// A text's Align: any value but 0 aligns left.
+#define VANU_TEXT_ALIGNS(X)                               \
+  X(CenterAlign, 0, "Center", "each line centred on `X`") \
+  X(LeftAlign, 1, "Left", "lines start at `X` (any value but 0)")
+VANU_ENUMERATION(TTextAlign, TextAlignValues, VANU_TEXT_ALIGNS);
 
 class TRenderText : public TRenderCommand {
  public:

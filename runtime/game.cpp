@@ -103,8 +103,8 @@ void ReplaceGame(TJApplication* old, TJApplication& next) {
 int32_t ChooseTargetFrameRate(uint8_t framePacing, int32_t pacedRate, int32_t displayRate,
                               int32_t current) {
   int32_t rate = current;
-  if (framePacing == 0) rate = displayRate;
-  if (framePacing == 2) rate = pacedRate;
+  if (framePacing == fpDisplayRefresh) rate = displayRate;
+  if (framePacing == fpFixedRate) rate = pacedRate;
   return rate < 10 || rate > 200 ? 60 : rate;
 }
 
@@ -127,7 +127,7 @@ void AdvanceClock(TJApplication& app) {
 bool FrameStep(TJApplication& app) {
   FrameBegins();
   ++app.FrameNumber;
-  const bool paced = app.FramePacing != 1;
+  const bool paced = app.FramePacing != fpUnpaced;
   if (paced) app.NextFrameTime = GetTime() + 1.0f / static_cast<float>(app.TargetFrameRate);
   AdvanceClock(app);
   int32_t x = 0, y = 0;

@@ -12,8 +12,8 @@
 #include "platform/files.h"
 #include "platform/png_file.h"
 #include "platform/watchdog.h"
-#include "tools/project_builder.h"
-#include "tools/project_input.h"
+#include "tools/text/project_builder.h"
+#include "tools/text/project_input.h"
 
 namespace vanu {
 

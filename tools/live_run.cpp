@@ -8,8 +8,8 @@
 #include "render/render_text.h"
 #include "runtime/game.h"
 #include "tools/pack.h"
-#include "tools/project_builder.h"
-#include "tools/project_input.h"
+#include "tools/text/project_builder.h"
+#include "tools/text/project_input.h"
 
 namespace vanu {
 

@@ -6,9 +6,9 @@
 
 #include "core/registry.h"
 #include "expr/variables.h"
-#include "tools/did_you_mean.h"
-#include "tools/property_path.h"
-#include "tools/text_values.h"
+#include "tools/names/did_you_mean.h"
+#include "tools/names/property_path.h"
+#include "tools/names/text_values.h"
 
 namespace vanu {
 
@@ -79,7 +79,7 @@ std::string TWatchTable::AddColumns(const std::string& name, const TProjectNames
     if (!variable)
       return "--watch " + name + ": '" + name + "' is " + WithArticle(c->Info->Name) + "; name one of its properties, as in " +
              name + ".Property";
-    property = variable->ValueKind == 1 ? "IntValue" : "Value";
+    property = variable->ValueKind == vkInteger ? "IntValue" : "Value";
   }
   TJPropertyRef ref;
   const std::string fault = ResolvePropertyPath(c, parts[0], property, parts.size() == 3 ? &parts[2] : nullptr, ref);

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/property.h"
-#include "tools/project_names.h"
+#include "tools/text/project_names.h"
 
 namespace vanu {
 

@@ -12,7 +12,7 @@
 #include "platform/gl_window_fixture.h"
 #include "platform/window.h"
 #include "runtime/init_subsystems.h"
-#include "tools/project_builder.h"
+#include "tools/text/project_builder.h"
 
 namespace vanu::test {
 

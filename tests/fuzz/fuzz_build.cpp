@@ -14,7 +14,7 @@
 #include "core/component.h"
 #include "core/reader.h"
 #include "runtime/init_subsystems.h"
-#include "tools/project_builder.h"
+#include "tools/text/project_builder.h"
 
 namespace {
 

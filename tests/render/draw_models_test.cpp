@@ -256,6 +256,7 @@ TEST_F(DrawModelsTest, BatchedVerticesFollowTheModelTransform) {
       {{0, 0, 0}, {0.25f, 0.25f, 0}, {1, 1, 1}, {0, 0.5f, -0.5f}},
       {{1, 0, 0}, {0, 0.5f, 0.25f}, {1, 2, 1}, {0, 0.5f, 0}},
   };
+  RegisterComponentClass<TMaterial>(TClassId::Material);
   auto* unlit = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
   unlit->Light = 0;
   TModel* model = AddTemplate();

@@ -11,6 +11,7 @@
 #include "models/mesh_producers.h"
 #include "models/models.h"
 #include "models/models_init.h"
+#include "platform/frame_capture.h"
 #include "render/draw_models.h"
 #include "render/model_batch.h"
 #include "render/render_model.h"

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "tools/reference.h"
+#include "tools/reference/reference.h"
 #include "tools/tool_test_support.h"
 
 namespace vanu {

@@ -2,7 +2,7 @@
 // once; the build goes on.
 #include <gtest/gtest.h>
 
-#include "tools/project_builder.h"
+#include "tools/text/project_builder.h"
 #include "tools/tool_test_support.h"
 
 namespace vanu {

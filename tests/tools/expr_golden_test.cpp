@@ -5,7 +5,7 @@
 
 #include "expr/compile.h"
 #include "expr_test_support.h"
-#include "tools/text_values.h"
+#include "tools/names/text_values.h"
 
 namespace vanu::test {
 namespace {

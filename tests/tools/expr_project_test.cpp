@@ -6,12 +6,12 @@
 #include "core/reader.h"
 #include "expr/machine.h"
 #include "expr/variables.h"
-#include "models/models.h"
-#include "support/test_components.h"
-#include "tools/project_builder.h"
-#include "tools/tool_test_support.h"
 #include "models/live_models.h"
+#include "models/models.h"
 #include "runtime/game.h"
+#include "support/test_components.h"
+#include "tools/text/project_builder.h"
+#include "tools/tool_test_support.h"
 
 namespace vanu::test {
 namespace {

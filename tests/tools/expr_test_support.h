@@ -14,7 +14,7 @@
 #include "expr/variables.h"
 #include "math/random.h"
 #include "support/test_components.h"
-#include "tools/expr_compiler.h"
+#include "tools/lang/expr_compiler.h"
 #include "tools/tool_test_support.h"
 
 namespace vanu::test {

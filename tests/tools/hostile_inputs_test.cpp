@@ -13,7 +13,7 @@
 
 #include "core/reader.h"
 #include "platform/files.h"
-#include "tools/project_builder.h"
+#include "tools/text/project_builder.h"
 #include "tools/tool_test_support.h"
 
 namespace vanu {

@@ -9,8 +9,8 @@
 #include "core/registry.h"
 #include "core/writer.h"
 #include "support/test_components.h"
-#include "tools/project_builder.h"
-#include "tools/project_dump.h"
+#include "tools/text/project_builder.h"
+#include "tools/text/project_dump.h"
 #include "tools/tool_test_support.h"
 
 namespace vanu {

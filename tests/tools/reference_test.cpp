@@ -7,8 +7,8 @@
 #include <set>
 #include <sstream>
 
-#include "tools/reference.h"
-#include "tools/reference_table.h"
+#include "tools/reference/reference.h"
+#include "tools/reference/reference_table.h"
 #include "tools/tool_test_support.h"
 
 namespace vanu {
@@ -26,7 +26,7 @@ TEST(Reference, TheCommittedPageIsWhatTheToolPrints) {
   EXPECT_TRUE(committed == Reference())
       << "docs/reference.md is out of date: regenerate it with\n"
          "  build/vanu-tool reference > docs/reference.md\n"
-         "and commit it with the change that altered a class or tools/reference_table.cpp";
+         "and commit it with the change that altered a class or tools/reference/reference_table.cpp";
   const test::TToolRun run = test::Tool({"reference"});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out, Reference());
@@ -37,7 +37,7 @@ TEST(Reference, EveryClassAndStoredPropertyIsDescribed) {
   test::RegisterToolTestClasses();
   std::string missing;
   for (const std::string& name : UndocumentedNames()) missing += "  " + name + "\n";
-  EXPECT_EQ(missing, "") << "these have no entry in tools/reference_table.cpp; describe them there, then "
+  EXPECT_EQ(missing, "") << "these have no entry in tools/reference/reference_table.cpp; describe them there, then "
                             "regenerate docs/reference.md (build/vanu-tool reference > docs/reference.md)";
 }
 

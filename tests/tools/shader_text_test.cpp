@@ -9,7 +9,7 @@
 #include "render/render_target.h"
 #include "render/shader.h"
 #include "support/test_components.h"
-#include "tools/project_builder.h"
+#include "tools/text/project_builder.h"
 #include "tools/tool_test_support.h"
 
 namespace vanu {

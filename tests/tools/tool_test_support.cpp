@@ -10,8 +10,8 @@
 #include "core/registry.h"
 #include "runtime/init_subsystems.h"
 #include "support/test_components.h"
-#include "tools/project_builder.h"
-#include "tools/project_dump.h"
+#include "tools/text/project_builder.h"
+#include "tools/text/project_dump.h"
 #include "tools/tool_commands.h"
 
 namespace vanu::test {

@@ -1,0 +1,4 @@
+// The expression language sits below project text: it may not read it.
+#pragma once
+
+#include "tools/text/project_builder.h"
