@@ -28,6 +28,9 @@ void TestEveryCandidate(TCollisionChecks& checks, TModel* a, TModelList& lb, int
 void TestNearCandidates(TCollisionChecks& checks, TModel* a, TModelList& lb, int32_t first) {
   TBroadPhase& phase = checks.Broad;
   AdvanceBroadPhase(phase, first);
+  // Its shape would be brought up to date by the first test anyway: doing
+  // it now gives the query the cached shape's bounds.
+  if (MeetsCandidates(phase, a)) UpdateCollisionShape(a);
   if (!FindCandidates(phase, a, first, -1)) {
     TestEveryCandidate(checks, a, lb, first);
     return;
@@ -41,7 +44,10 @@ void TestNearCandidates(TCollisionChecks& checks, TModel* a, TModelList& lb, int
 
 // The stop response, then both models' collision lists for every hit.
 void React(TCollisionChecks& checks, const TCollisionCheck& check, TModel* a) {
-  if (check.Action == caStopMovement) StopAtCollision(checks, a);
+  if (check.Action == caStopMovement) {
+    if (checks.Broad.Engaged) ForgetCachedPlace(checks.Broad, a);
+    StopAtCollision(checks, a);
+  }
   for (int32_t j = 0; j < checks.Hits.Count; ++j) {
     TModel* b = checks.Hits.Items[j];
     ModelCollided(a, b);
@@ -55,7 +61,12 @@ void RunCheck(TCollisionChecks& checks, const TCollisionCheck& check, TModelList
   // Shapes are placed by the cache of one application time: a time that is
   // not a number, or one a collision list changes, leaves every candidate
   // to be tested.
-  if (checks.UseBroadPhase && !std::isnan(time)) BeginBroadPhase(phase, lb, &la == &lb, time);
+  if (checks.UseBroadPhase && !std::isnan(time)) {
+    int32_t i = 0;
+    while (i < la.Count && !la.Items[i]->Active) ++i;
+    const uint8_t firstStyle = i < la.Count ? la.Items[i]->CollisionShape : CollisionStyleCount;
+    BeginBroadPhase(phase, lb, &la == &lb, time, firstStyle, &la == &lb ? i + 1 : 0);
+  }
   ModelContext.Touched = phase.Engaged ? &phase.Touched : nullptr;
   const int32_t count = la.Count;
   for (int32_t i = 0; i < count; ++i) {
