@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/collision_shape.h"
+#include "models/models.h"
 
 namespace vanu {
 
@@ -14,6 +15,8 @@ namespace {
 // candidate instead of looking them up.
 constexpr int64_t PlacedCellLimit = 16;
 constexpr int64_t QueryCellLimit = 1024;
+// How many models ahead a walk over a list asks for their fields.
+constexpr int32_t PrefetchDistance = 4;
 // Cell numbers stay far from overflowing.
 constexpr float CellNumberLimit = 1 << 30;
 
@@ -171,19 +174,21 @@ void BuildGrid(TBroadPhase& phase) {
         TGridItem& item = phase.Items[--starts[BucketOf(phase, x, y)]];
         std::copy(entry.Bounds, entry.Bounds + 4, item.Bounds);
         item.Entry = slot;
-        item.CellX = x;
-        item.CellY = y;
-        item.Version = entry.Version;
       }
   }
 }
 
-// The model's slot, or -1 when it has none in this check.
+// The model's slot, or -1 when it has none in this check. A model held by
+// another list (a tested model of another category) is told apart by its
+// own fields, without a look into Entries.
 int32_t SlotOf(const TBroadPhase& phase, const TModel* model) {
   const int32_t slot = model->BroadPhaseIndex;
-  const bool placed = slot >= 0 && slot < static_cast<int32_t>(phase.Entries.size()) &&
-                      phase.Entries[static_cast<size_t>(slot)].Model == model;
-  return placed ? slot : -1;
+  const TModels* models = model->Collection;
+  if (slot < 0 || slot >= static_cast<int32_t>(phase.Entries.size()) || !models || model->LiveCategory < 0 ||
+      model->LiveCategory >= models->CategoryLists.Count ||
+      models->CategoryLists.Items[model->LiveCategory] != phase.List)
+    return -1;
+  return phase.Entries[static_cast<size_t>(slot)].Model == model ? slot : -1;
 }
 
 bool Overlap(const float* a, const float* b) {
@@ -214,8 +219,8 @@ void SearchCell(TBroadPhase& phase, int32_t x, int32_t y, int32_t first, const f
   const uint32_t end = phase.Starts[bucket + 1];
   for (uint32_t k = phase.Starts[bucket]; k < end; ++k) {
     const TGridItem& item = phase.Items[k];
-    if (item.Entry < first || item.CellX != x || item.CellY != y || !Overlap(item.Bounds, bounds)) continue;
-    if (!phase.Replaced || item.Version == phase.Entries[static_cast<size_t>(item.Entry)].Version)
+    if (item.Entry < first || !Overlap(item.Bounds, bounds)) continue;
+    if (!phase.Replaced || phase.Entries[static_cast<size_t>(item.Entry)].Version == FirstVersion)
       Found(phase, item.Entry);
   }
   if (phase.Nodes.empty()) return;
@@ -287,6 +292,7 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   // same pass that places them.
   phase.Building = true;
   for (int32_t slot = 0; slot < list.Count; ++slot) {
+    if (slot + PrefetchDistance < list.Count) PrefetchShapeFields(list.Items[slot + PrefetchDistance]);
     TModel* model = list.Items[slot];
     if (slot >= firstReach && model->Active && StylesHaveTest(firstStyle, model->CollisionShape))
       UpdateCollisionShape(model);

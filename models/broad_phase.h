@@ -44,13 +44,14 @@ struct TBroadEntry {
 
 // A candidate in one cell of the grid built when the check begins. Items
 // of a bucket lie side by side and carry what a query compares, so a query
-// reads few cache lines.
+// reads few cache lines. The cell is not kept: an item of another cell that
+// shares the bucket and whose bounds meet the query's is a candidate all
+// the same. Its entry's version is FirstVersion while the item is current.
 struct TGridItem {
   float Bounds[4];
   int32_t Entry;
-  int32_t CellX, CellY;
-  uint32_t Version;
 };
+inline constexpr uint32_t FirstVersion = 1;
 
 // A candidate placed in one cell later in the check (moved or spawned by a
 // reaction), chained in its bucket.

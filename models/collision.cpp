@@ -35,6 +35,9 @@ void TestNearCandidates(TCollisionChecks& checks, TModel* a, TModelList& lb, int
     TestEveryCandidate(checks, a, lb, first);
     return;
   }
+  // Found candidates mostly collide, and their tests and reactions read
+  // them: ask for all of them at once rather than one after another.
+  for (const int32_t j : phase.Candidates) PrefetchShapeFields(lb.Items[j]);
   for (const int32_t j : phase.Candidates) {
     TModel* b = lb.Items[j];
     if (b->Active && TestPair(a, b)) checks.Hits.Add(b);
@@ -70,6 +73,7 @@ void RunCheck(TCollisionChecks& checks, const TCollisionCheck& check, TModelList
   ModelContext.Touched = phase.Engaged ? &phase.Touched : nullptr;
   const int32_t count = la.Count;
   for (int32_t i = 0; i < count; ++i) {
+    if (i + 4 < la.Count) PrefetchShapeFields(la.Items[i + 4]);
     TModel* a = la.Items[i];
     // A crowd whose reactions spawn and remove models can keep one check
     // busy for long: a stop asked for meanwhile ends it, naming the model.

@@ -25,6 +25,16 @@ enum TCollisionStyle : uint8_t {
 };
 inline constexpr int CollisionStyleCount = 5;
 
+// Asks the processor to start reading the fields that shapes and tests
+// read, for a model a loop reaches soon: models lie apart in memory, and a
+// crowd of them does not fit the nearer caches.
+inline void PrefetchShapeFields(const TModel* model) {
+  __builtin_prefetch(&model->Position);
+  __builtin_prefetch(&model->CollisionShape);
+  __builtin_prefetch(&model->Active);
+  __builtin_prefetch(&model->Shape.Time);
+}
+
 // Recomputes the cached shape unless it was computed for the application's
 // current Time.
 void UpdateCollisionShape(TModel* model);
