@@ -70,18 +70,18 @@ void ChooseCellSize(TBroadPhase& phase) {
   if (std::isfinite(inverse) && inverse > 0) phase.InverseCell = inverse;
 }
 
-void Uncount(TBroadPhase& phase, TBroadEntry& entry) {
-  if (!entry.Counted) return;
-  --phase.ActiveByStyle[entry.CountedStyle];
-  entry.Counted = false;
+void Uncount(TBroadPhase& phase, TBroadSlot& state) {
+  if (!state.Counted) return;
+  --phase.ActiveByStyle[state.CountedStyle];
+  state.Counted = false;
 }
 
 // Counts an active candidate of the slot that tested models still reach.
-void Count(TBroadPhase& phase, TBroadEntry& entry, int32_t slot) {
-  if (slot < phase.RangeStart || !entry.Model->Active) return;
-  entry.Counted = true;
-  entry.CountedStyle = entry.Model->CollisionShape;
-  ++phase.ActiveByStyle[entry.CountedStyle];
+void Count(TBroadPhase& phase, TBroadSlot& state, const TModel* model, int32_t slot) {
+  if (slot < phase.RangeStart || !model->Active) return;
+  state.Counted = true;
+  state.CountedStyle = model->CollisionShape;
+  ++phase.ActiveByStyle[state.CountedStyle];
 }
 
 void AddNode(TBroadPhase& phase, int32_t slot, int32_t x, int32_t y) {
@@ -108,27 +108,28 @@ bool SameCells(const TBroadEntry& entry, const TCellRange& cells) {
 // the check begins, grid places only count their items: BuildGrid lays
 // them out once every candidate is placed.
 void Place(TBroadPhase& phase, int32_t slot) {
-  TBroadEntry& entry = phase.Entries[slot];
-  TModel* model = entry.Model;
-  Uncount(phase, entry);
+  TBroadSlot& state = phase.Slots[static_cast<size_t>(slot)];
+  const TModel* model = phase.List->Items[slot];
+  Uncount(phase, state);
   // A model whose lists ran but whose cached shape and style stayed as they
   // were placed keeps its place: only whether it counts can have changed.
-  if (entry.FromCache && model->Shape.Time == phase.Time && model->CollisionShape == entry.Style &&
+  if (state.FromCache && model->Shape.Time == phase.Time && model->CollisionShape == state.Style &&
       !model->SpawnedByReference) {
-    Count(phase, entry, slot);
+    Count(phase, state, model, slot);
     return;
   }
+  TBroadEntry& entry = phase.Entries[static_cast<size_t>(slot)];
   TCellRange cells{};
   float bounds[4] = {};
   const uint8_t place = Locate(phase, model, cells, bounds);
   // Grid items hold the bounds they were placed with: new bounds, even in
   // the same cells, place the model anew.
-  const bool moved = place != entry.Place ||
+  const bool moved = place != state.Place ||
                      (place == bpGrid && (!SameCells(entry, cells) || !std::equal(bounds, bounds + 4, entry.Bounds)));
   if (moved) {
     phase.Replaced = phase.Replaced || !phase.Building;
     ++entry.Version;
-    entry.Place = place;
+    state.Place = place;
     std::copy(bounds, bounds + 4, entry.Bounds);
     if (place == bpEverywhere) phase.Everywhere.push_back({slot, entry.Version, 0, 0, -1});
     if (place == bpGrid) {
@@ -142,11 +143,11 @@ void Place(TBroadPhase& phase, int32_t slot) {
         }
     }
   }
-  entry.Style = model->CollisionShape;
-  entry.FromCache = place == bpGrid && model->Shape.Time == phase.Time;
+  state.Style = model->CollisionShape;
+  state.FromCache = place == bpGrid && model->Shape.Time == phase.Time;
   if (place == bpNowhere || model->SpawnedByReference) return;
-  Count(phase, entry, slot);
-  if (place == bpGrid && !entry.FromCache)
+  Count(phase, state, model, slot);
+  if (place == bpGrid && !state.FromCache)
     (slot < phase.RangeStart ? phase.Behind : phase.Unrefreshed)[model->CollisionShape].push_back(slot);
 }
 
@@ -154,7 +155,7 @@ void AddEntry(TBroadPhase& phase) {
   const auto slot = static_cast<int32_t>(phase.Entries.size());
   TModel* model = phase.List->Items[slot];
   phase.Entries.push_back({});
-  phase.Entries.back().Model = model;
+  phase.Slots.push_back({});
   phase.Seen.push_back(0);
   model->BroadPhaseIndex = slot;
   Place(phase, slot);
@@ -167,8 +168,8 @@ void BuildGrid(TBroadPhase& phase) {
   for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
   phase.Items.resize(starts.back());
   for (auto slot = static_cast<int32_t>(phase.Entries.size()); slot-- > 0;) {
+    if (phase.Slots[static_cast<size_t>(slot)].Place != bpGrid) continue;
     const TBroadEntry& entry = phase.Entries[static_cast<size_t>(slot)];
-    if (entry.Place != bpGrid) continue;
     for (int32_t y = entry.Cells[1]; y <= entry.Cells[3]; ++y)
       for (int32_t x = entry.Cells[0]; x <= entry.Cells[2]; ++x) {
         TGridItem& item = phase.Items[--starts[BucketOf(phase, x, y)]];
@@ -180,7 +181,7 @@ void BuildGrid(TBroadPhase& phase) {
 
 // The model's slot, or -1 when it has none in this check. A model held by
 // another list (a tested model of another category) is told apart by its
-// own fields, without a look into Entries.
+// own fields, without a look into the list.
 int32_t SlotOf(const TBroadPhase& phase, const TModel* model) {
   const int32_t slot = model->BroadPhaseIndex;
   const TModels* models = model->Collection;
@@ -188,7 +189,7 @@ int32_t SlotOf(const TBroadPhase& phase, const TModel* model) {
       model->LiveCategory >= models->CategoryLists.Count ||
       models->CategoryLists.Items[model->LiveCategory] != phase.List)
     return -1;
-  return phase.Entries[static_cast<size_t>(slot)].Model == model ? slot : -1;
+  return phase.List->Items[slot] == model ? slot : -1;
 }
 
 bool Overlap(const float* a, const float* b) {
@@ -245,7 +246,7 @@ void RefreshStyle(TBroadPhase& phase, std::vector<int32_t>& slots, uint8_t style
                   TDue due) {
   for (size_t i = 0; i < slots.size();) {
     const int32_t slot = slots[i];
-    TModel* model = phase.Entries[slot].Model;
+    TModel* model = phase.List->Items[slot];
     const bool current = model->CollisionShape != style || model->Shape.Time == phase.Time;
     // A slot that no tested model can reach any more waits for the stop
     // response's re-test only; a removed model made live again is placed
@@ -273,6 +274,7 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   phase.Time = time;
   phase.RangeStart = 0;
   phase.Entries.clear();
+  phase.Slots.clear();
   phase.Seen.clear();
   phase.Nodes.clear();
   phase.Everywhere.clear();
@@ -305,7 +307,7 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
 void AdvanceBroadPhase(TBroadPhase& phase, int32_t first) {
   const auto placed = static_cast<int32_t>(phase.Entries.size());
   for (int32_t slot = phase.RangeStart; slot < first && slot < placed; ++slot)
-    Uncount(phase, phase.Entries[slot]);
+    Uncount(phase, phase.Slots[static_cast<size_t>(slot)]);
   phase.RangeStart = std::max(phase.RangeStart, first);
   while (static_cast<int32_t>(phase.Entries.size()) < phase.List->Count) AddEntry(phase);
 }
@@ -362,7 +364,7 @@ void ReplaceTouched(TBroadPhase& phase) {
 
 void ForgetCachedPlace(TBroadPhase& phase, const TModel* model) {
   const int32_t slot = SlotOf(phase, model);
-  if (slot >= 0) phase.Entries[static_cast<size_t>(slot)].FromCache = false;
+  if (slot >= 0) phase.Slots[static_cast<size_t>(slot)].FromCache = false;
 }
 
 }  // namespace vanu

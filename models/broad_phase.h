@@ -28,11 +28,17 @@ namespace vanu {
 // every model, or nowhere (a style without tests).
 enum TBroadPlace : uint8_t { bpNowhere, bpGrid, bpEverywhere };
 
+// Where a candidate is placed.
 struct TBroadEntry {
-  TModel* Model = nullptr;
   uint32_t Version = 0;  // grid items and nodes of an older version are stale
   int32_t Cells[4] = {}; // x0, y0, x1, y1 when in the grid
   float Bounds[4] = {};  // x0, y0, x1, y1 when in the grid
+};
+
+// What placing a candidate again reads first, apart from its entry: for
+// the many models that reactions touch without changing their shape, this
+// small array is all that is read.
+struct TBroadSlot {
   uint8_t Place = bpNowhere;
   bool Counted = false;  // counted in TBroadPhase::ActiveByStyle
   uint8_t CountedStyle = 0;
@@ -75,6 +81,7 @@ struct TBroadPhase {
   bool Building = false;       // placing every candidate as the check begins
   bool Replaced = false;       // a candidate was placed again since
   std::vector<TBroadEntry> Entries;  // by slot in List
+  std::vector<TBroadSlot> Slots;     // by slot in List
   std::vector<uint32_t> Starts;      // by bucket: its first item in Items; one more at the end
   std::vector<TGridItem> Items;      // the grid built when the check began, bucket by bucket
   std::vector<int32_t> Buckets;      // by bucket: its last node in Nodes, -1 when none
