@@ -113,8 +113,10 @@ void Place(TBroadPhase& phase, int32_t slot) {
   Uncount(phase, state);
   // A model whose lists ran but whose cached shape and style stayed as they
   // were placed keeps its place: only whether it counts can have changed.
-  if (state.FromCache && model->Shape.Time == phase.Time && model->CollisionShape == state.Style &&
-      !model->SpawnedByReference) {
+  // Only a model not yet tested in this check is sure to have kept its
+  // cached shape: the stop response recomputes the tested model's.
+  if (state.FromCache && slot >= phase.RangeStart && model->Shape.Time == phase.Time &&
+      model->CollisionShape == state.Style && !model->SpawnedByReference) {
     Count(phase, state, model, slot);
     return;
   }
@@ -360,11 +362,6 @@ void ReplaceTouched(TBroadPhase& phase) {
     if (slot >= 0) Place(phase, slot);
   }
   phase.Touched.Clear();
-}
-
-void ForgetCachedPlace(TBroadPhase& phase, const TModel* model) {
-  const int32_t slot = SlotOf(phase, model);
-  if (slot >= 0) phase.Slots[static_cast<size_t>(slot)].FromCache = false;
 }
 
 }  // namespace vanu

@@ -133,8 +133,4 @@ void RefreshUntestedBefore(TBroadPhase& phase, TModel* a, int32_t end);
 // it reacted); empties Touched.
 void ReplaceTouched(TBroadPhase& phase);
 
-// Before the stop response moves a model and recomputes its cached shape
-// for the same time: its place no longer follows from the cache.
-void ForgetCachedPlace(TBroadPhase& phase, const TModel* model);
-
 }  // namespace vanu

@@ -47,10 +47,7 @@ void TestNearCandidates(TCollisionChecks& checks, TModel* a, TModelList& lb, int
 
 // The stop response, then both models' collision lists for every hit.
 void React(TCollisionChecks& checks, const TCollisionCheck& check, TModel* a) {
-  if (check.Action == caStopMovement) {
-    if (checks.Broad.Engaged) ForgetCachedPlace(checks.Broad, a);
-    StopAtCollision(checks, a);
-  }
+  if (check.Action == caStopMovement) StopAtCollision(checks, a);
   for (int32_t j = 0; j < checks.Hits.Count; ++j) {
     TModel* b = checks.Hits.Items[j];
     ModelCollided(a, b);
