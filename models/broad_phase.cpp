@@ -15,8 +15,6 @@ namespace {
 // candidate instead of looking them up.
 constexpr int64_t PlacedCellLimit = 16;
 constexpr int64_t QueryCellLimit = 1024;
-// How many models ahead a walk over a list asks for their fields.
-constexpr int32_t PrefetchDistance = 4;
 // Cell numbers stay far from overflowing.
 constexpr float CellNumberLimit = 1 << 30;
 
@@ -296,7 +294,7 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   // same pass that places them.
   phase.Building = true;
   for (int32_t slot = 0; slot < list.Count; ++slot) {
-    if (slot + PrefetchDistance < list.Count) PrefetchShapeFields(list.Items[slot + PrefetchDistance]);
+    if (slot + ShapePrefetchDistance < list.Count) PrefetchShapeFields(list.Items[slot + ShapePrefetchDistance]);
     TModel* model = list.Items[slot];
     if (slot >= firstReach && model->Active && StylesHaveTest(firstStyle, model->CollisionShape))
       UpdateCollisionShape(model);

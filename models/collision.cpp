@@ -62,15 +62,15 @@ void RunCheck(TCollisionChecks& checks, const TCollisionCheck& check, TModelList
   // not a number, or one a collision list changes, leaves every candidate
   // to be tested.
   if (checks.UseBroadPhase && !std::isnan(time)) {
-    int32_t i = 0;
-    while (i < la.Count && !la.Items[i]->Active) ++i;
-    const uint8_t firstStyle = i < la.Count ? la.Items[i]->CollisionShape : CollisionStyleCount;
-    BeginBroadPhase(phase, lb, &la == &lb, time, firstStyle, &la == &lb ? i + 1 : 0);
+    int32_t first = 0;  // the first tested model that is active
+    while (first < la.Count && !la.Items[first]->Active) ++first;
+    const uint8_t firstStyle = first < la.Count ? la.Items[first]->CollisionShape : CollisionStyleCount;
+    BeginBroadPhase(phase, lb, &la == &lb, time, firstStyle, &la == &lb ? first + 1 : 0);
   }
   ModelContext.Touched = phase.Engaged ? &phase.Touched : nullptr;
   const int32_t count = la.Count;
   for (int32_t i = 0; i < count; ++i) {
-    if (i + 4 < la.Count) PrefetchShapeFields(la.Items[i + 4]);
+    if (i + ShapePrefetchDistance < count) PrefetchShapeFields(la.Items[i + ShapePrefetchDistance]);
     TModel* a = la.Items[i];
     // A crowd whose reactions spawn and remove models can keep one check
     // busy for long: a stop asked for meanwhile ends it, naming the model.

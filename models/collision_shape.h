@@ -27,7 +27,9 @@ inline constexpr int CollisionStyleCount = 5;
 
 // Asks the processor to start reading the fields that shapes and tests
 // read, for a model a loop reaches soon: models lie apart in memory, and a
-// crowd of them does not fit the nearer caches.
+// crowd of them does not fit the nearer caches. A walk over a list asks
+// ShapePrefetchDistance models ahead.
+inline constexpr int32_t ShapePrefetchDistance = 4;
 inline void PrefetchShapeFields(const TModel* model) {
   __builtin_prefetch(&model->Position);
   __builtin_prefetch(&model->CollisionShape);
