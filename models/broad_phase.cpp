@@ -83,6 +83,9 @@ void Count(TBroadPhase& phase, TBroadSlot& state, const TModel* model, int32_t s
 }
 
 void AddNode(TBroadPhase& phase, int32_t slot, int32_t x, int32_t y) {
+  // The chains start empty with the check's first node: most checks place
+  // nothing after they begin.
+  if (phase.Nodes.empty()) phase.Buckets.assign(phase.Starts.size() - 1, -1);
   int32_t& head = phase.Buckets[BucketOf(phase, x, y)];
   phase.Nodes.push_back({slot, phase.Entries[slot].Version, x, y, head});
   head = static_cast<int32_t>(phase.Nodes.size() - 1);
@@ -286,7 +289,6 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   ChooseCellSize(phase);
   size_t buckets = 16;
   while (buckets < 2 * static_cast<size_t>(list.Count)) buckets *= 2;
-  phase.Buckets.assign(buckets, -1);
   phase.Starts.assign(buckets + 1, 0);
   phase.BucketMask = static_cast<uint32_t>(buckets - 1);
   // The first tested model's tests come before any reaction, so the

@@ -84,7 +84,7 @@ struct TBroadPhase {
   std::vector<TBroadSlot> Slots;     // by slot in List
   std::vector<uint32_t> Starts;      // by bucket: its first item in Items; one more at the end
   std::vector<TGridItem> Items;      // the grid built when the check began, bucket by bucket
-  std::vector<int32_t> Buckets;      // by bucket: its last node in Nodes, -1 when none
+  std::vector<int32_t> Buckets;      // by bucket: its last node in Nodes, -1 when none (while Nodes is not empty)
   std::vector<TGridNode> Nodes;
   std::vector<TGridNode> Everywhere;  // tested by every model
   // Slots whose cached shape was out of date when placed, by style: those
