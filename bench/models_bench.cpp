@@ -255,32 +255,37 @@ double EngineFrames(TBenchApplication& bench, int64_t count, double* whole = nul
 
 // The collision checks of N circle models (the argument) at constant
 // density against the plain C++ grid's ("ratio_vs_grid"); the time of the
-// whole frame, model update included ("us_per_frame").
+// whole frame, model update included ("us_per_frame"), and the plain C++
+// grid's ("grid_us_per_frame").
 void BM_CollideCircles(benchmark::State& state) {
   const auto count = static_cast<int>(state.range(0));
   TBenchApplication bench;
   const std::vector<TNativeCircle> natives = SpawnCircles(bench, count);
   double ours = 0, whole = 0;
   for (auto _ : state) ours += EngineFrames(bench, 1, &whole);
+  const double native = NativeGridFrames(natives, count, state.iterations());
   state.counters["us_per_frame"] = whole * 1e6 / static_cast<double>(state.iterations());
-  state.counters["ratio_vs_grid"] = ours / NativeGridFrames(natives, count, state.iterations());
+  state.counters["grid_us_per_frame"] = native * 1e6 / static_cast<double>(state.iterations());
+  state.counters["ratio_vs_grid"] = ours / native;
 }
 BENCHMARK(BM_CollideCircles)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // How the time per frame grows from 1000 to 8000 circle models: the factor
-// per doubling of the count ("growth_per_doubling"; all pairs would be 4).
+// per doubling of the count ("growth_per_doubling"; all pairs would be 4),
+// and that of the collision checks alone ("checks_growth_per_doubling").
 void BM_CollisionGrowth(benchmark::State& state) {
   constexpr int64_t Frames = 30;
-  double perFrame[2] = {0, 0};
+  double perFrame[2] = {0, 0}, checks[2] = {0, 0};
   for (auto _ : state) {
     for (int k = 0; k < 2; ++k) {
       TBenchApplication bench;
       SpawnCircles(bench, k == 0 ? 1000 : 8000);
       EngineFrames(bench, 5);  // shapes, lists and buffers settle
-      EngineFrames(bench, Frames, &perFrame[k]);
+      checks[k] += EngineFrames(bench, Frames, &perFrame[k]);
     }
   }
   state.counters["growth_per_doubling"] = std::cbrt(perFrame[1] / perFrame[0]);
+  state.counters["checks_growth_per_doubling"] = std::cbrt(checks[1] / checks[0]);
 }
 BENCHMARK(BM_CollisionGrowth)->Unit(benchmark::kMillisecond)->Iterations(3);
 

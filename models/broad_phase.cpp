@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "models/collision_shape.h"
+#include "models/models.h"
 
 namespace vanu {
 
@@ -21,33 +22,43 @@ struct TCellRange {
   int32_t X0, Y0, X1, Y1;
 };
 
+// The cell number of a coordinate: the floor of v by a conversion toward
+// zero, stepped down for negative fractions (std::floor is a library call on
+// the target's base instruction set, and every placed shape and query needs
+// four). False when the number would be too far out.
+bool CellNumber(float v, int32_t& cell) {
+  if (!(std::fabs(v) < CellNumberLimit)) return false;
+  cell = static_cast<int32_t>(v);
+  if (static_cast<float>(cell) > v) --cell;
+  return true;
+}
+
 bool CellsOf(const TBroadPhase& phase, const float bounds[4], int64_t limit, TCellRange& cells) {
-  int32_t c[4];
-  for (int i = 0; i < 4; ++i) {
-    const float cell = std::floor(bounds[i] * phase.InverseCell);
-    if (!(std::fabs(cell) < CellNumberLimit)) return false;
-    c[i] = static_cast<int32_t>(cell);
-  }
-  cells = {c[0], c[1], c[2], c[3]};
+  const float inverse = phase.InverseCell;
+  if (!CellNumber(bounds[0] * inverse, cells.X0) || !CellNumber(bounds[1] * inverse, cells.Y0) ||
+      !CellNumber(bounds[2] * inverse, cells.X1) || !CellNumber(bounds[3] * inverse, cells.Y1))
+    return false;
   return int64_t{cells.X1 - cells.X0 + 1} * (cells.Y1 - cells.Y0 + 1) <= limit;
 }
 
+// Cells side by side in x share neighbouring buckets, so that a query over
+// a row of cells reads one stretch of Items.
 uint32_t BucketOf(const TBroadPhase& phase, int32_t x, int32_t y) {
-  return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u) & phase.BucketMask;
+  return (static_cast<uint32_t>(x) + static_cast<uint32_t>(y) * 0x9E3779B1u) & phase.BucketMask;
 }
 
 // Cells about twice the median shape, so that most shapes stand in one to
 // four cells and a tested model looks at few; larger shapes stand in more
-// cells, the largest everywhere. Keeps every candidate's bounds in Bounds.
+// cells, the largest everywhere. The median of an even sample of at most
+// SizeSample candidates is as good a guide as the median of all.
 void ChooseCellSize(TBroadPhase& phase) {
+  constexpr int32_t SizeSample = 255;
   phase.Sizes.clear();
-  phase.Bounds.clear();
   const TModelList& list = *phase.List;
-  for (int32_t i = 0; i < list.Count; ++i) {
-    TBroadBounds b;
-    b.Finite = ShapeBounds(list.Items[i], phase.Time, b.Values);
-    phase.Bounds.push_back(b);
-    if (b.Finite) phase.Sizes.push_back(std::max(b.Values[2] - b.Values[0], b.Values[3] - b.Values[1]));
+  const int32_t stride = list.Count / SizeSample + 1;
+  for (int32_t i = 0; i < list.Count; i += stride) {
+    float b[4];
+    if (ShapeBounds(list.Items[i], phase.Time, b)) phase.Sizes.push_back(std::max(b[2] - b[0], b[3] - b[1]));
   }
   phase.InverseCell = 1;
   if (phase.Sizes.empty()) return;
@@ -57,29 +68,34 @@ void ChooseCellSize(TBroadPhase& phase) {
   if (std::isfinite(inverse) && inverse > 0) phase.InverseCell = inverse;
 }
 
-void Uncount(TBroadPhase& phase, TBroadEntry& entry) {
-  if (!entry.Counted) return;
-  --phase.ActiveByStyle[entry.CountedStyle];
-  entry.Counted = false;
+void Uncount(TBroadPhase& phase, TBroadSlot& state) {
+  if (!state.Counted) return;
+  --phase.ActiveByStyle[state.CountedStyle];
+  state.Counted = false;
+}
+
+// Counts an active candidate of the slot that tested models still reach.
+void Count(TBroadPhase& phase, TBroadSlot& state, const TModel* model, int32_t slot) {
+  if (slot < phase.RangeStart || !model->Active) return;
+  state.Counted = true;
+  state.CountedStyle = model->CollisionShape;
+  ++phase.ActiveByStyle[state.CountedStyle];
 }
 
 void AddNode(TBroadPhase& phase, int32_t slot, int32_t x, int32_t y) {
+  // The chains start empty with the check's first node: most checks place
+  // nothing after they begin.
+  if (phase.Nodes.empty()) phase.Buckets.assign(phase.Starts.size() - 1, -1);
   int32_t& head = phase.Buckets[BucketOf(phase, x, y)];
   phase.Nodes.push_back({slot, phase.Entries[slot].Version, x, y, head});
   head = static_cast<int32_t>(phase.Nodes.size() - 1);
 }
 
-// Where the model stands now; `known` holds its bounds when they are
-// already computed.
-uint8_t Locate(const TBroadPhase& phase, const TModel* model, const TBroadBounds* known, TCellRange& cells,
-               float placed[4]) {
+// Where the model stands now.
+uint8_t Locate(const TBroadPhase& phase, const TModel* model, TCellRange& cells, float bounds[4]) {
   if (model->CollisionShape >= CollisionStyleCount) return bpNowhere;
   if (model->SpawnedByReference) return bpEverywhere;
-  TBroadBounds b;
-  if (!known) b.Finite = ShapeBounds(model, phase.Time, b.Values);
-  const TBroadBounds& bounds = known ? *known : b;
-  if (!bounds.Finite || !CellsOf(phase, bounds.Values, PlacedCellLimit, cells)) return bpEverywhere;
-  std::copy(bounds.Values, bounds.Values + 4, placed);
+  if (!ShapeBounds(model, phase.Time, bounds) || !CellsOf(phase, bounds, PlacedCellLimit, cells)) return bpEverywhere;
   return bpGrid;
 }
 
@@ -89,48 +105,106 @@ bool SameCells(const TBroadEntry& entry, const TCellRange& cells) {
 }
 
 // Places the model of the slot as it stands, dropping its earlier place
-// when it changed; counts it and notes an out-of-date cached shape.
-void Place(TBroadPhase& phase, int32_t slot, const TBroadBounds* known) {
-  TBroadEntry& entry = phase.Entries[slot];
-  TModel* model = entry.Model;
-  Uncount(phase, entry);
+// when it changed; counts it and notes an out-of-date cached shape. While
+// the check begins, grid places only count their items: BuildGrid lays
+// them out once every candidate is placed.
+void Place(TBroadPhase& phase, int32_t slot) {
+  TBroadSlot& state = phase.Slots[static_cast<size_t>(slot)];
+  const TModel* model = phase.List->Items[slot];
+  Uncount(phase, state);
+  // A model whose lists ran but whose cached shape and style stayed as they
+  // were placed keeps its place: only whether it counts can have changed.
+  // Only a model not yet tested in this check is sure to have kept its
+  // cached shape: the stop response recomputes the tested model's.
+  if (state.FromCache && slot >= phase.RangeStart && model->Shape.Time == phase.Time &&
+      model->CollisionShape == state.Style && !model->SpawnedByReference) {
+    Count(phase, state, model, slot);
+    return;
+  }
+  TBroadEntry& entry = phase.Entries[static_cast<size_t>(slot)];
   TCellRange cells{};
-  const uint8_t place = Locate(phase, model, known, cells, entry.Bounds);
-  const bool moved = place != entry.Place || (place == bpGrid && !SameCells(entry, cells));
+  float bounds[4] = {};
+  const uint8_t place = Locate(phase, model, cells, bounds);
+  // Grid items hold the bounds they were placed with: new bounds, even in
+  // the same cells, place the model anew.
+  const bool moved = place != state.Place ||
+                     (place == bpGrid && (!SameCells(entry, cells) || !std::equal(bounds, bounds + 4, entry.Bounds)));
   if (moved) {
+    phase.Replaced = phase.Replaced || !phase.Building;
     ++entry.Version;
-    entry.Place = place;
+    state.Place = place;
+    std::copy(bounds, bounds + 4, entry.Bounds);
     if (place == bpEverywhere) phase.Everywhere.push_back({slot, entry.Version, 0, 0, -1});
     if (place == bpGrid) {
       entry.Cells[0] = cells.X0, entry.Cells[1] = cells.Y0, entry.Cells[2] = cells.X1, entry.Cells[3] = cells.Y1;
       for (int32_t y = cells.Y0; y <= cells.Y1; ++y)
-        for (int32_t x = cells.X0; x <= cells.X1; ++x) AddNode(phase, slot, x, y);
+        for (int32_t x = cells.X0; x <= cells.X1; ++x) {
+          if (phase.Building)
+            ++phase.Starts[BucketOf(phase, x, y)];
+          else
+            AddNode(phase, slot, x, y);
+        }
     }
   }
+  state.Style = model->CollisionShape;
+  state.FromCache = place == bpGrid && model->Shape.Time == phase.Time;
   if (place == bpNowhere || model->SpawnedByReference) return;
-  if (slot >= phase.RangeStart && model->Active) {
-    entry.Counted = true;
-    entry.CountedStyle = model->CollisionShape;
-    ++phase.ActiveByStyle[entry.CountedStyle];
-  }
-  if (place == bpGrid && model->Shape.Time != phase.Time)
+  Count(phase, state, model, slot);
+  if (place == bpGrid && !state.FromCache)
     (slot < phase.RangeStart ? phase.Behind : phase.Unrefreshed)[model->CollisionShape].push_back(slot);
 }
 
-void AddEntry(TBroadPhase& phase, const TBroadBounds* known) {
+void AddEntry(TBroadPhase& phase) {
   const auto slot = static_cast<int32_t>(phase.Entries.size());
   TModel* model = phase.List->Items[slot];
   phase.Entries.push_back({});
-  phase.Entries.back().Model = model;
+  phase.Slots.push_back({});
   phase.Seen.push_back(0);
   model->BroadPhaseIndex = slot;
-  Place(phase, slot, known);
+  Place(phase, slot);
 }
 
-void PlaceAgain(TBroadPhase& phase, TModel* model) {
+// Lays out the items counted by bucket: a counting sort, each bucket's
+// items in slot order.
+void BuildGrid(TBroadPhase& phase) {
+  std::vector<uint32_t>& starts = phase.Starts;
+  for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+  phase.Items.resize(starts.back());
+  for (auto slot = static_cast<int32_t>(phase.Entries.size()); slot-- > 0;) {
+    if (phase.Slots[static_cast<size_t>(slot)].Place != bpGrid) continue;
+    const TBroadEntry& entry = phase.Entries[static_cast<size_t>(slot)];
+    for (int32_t y = entry.Cells[1]; y <= entry.Cells[3]; ++y)
+      for (int32_t x = entry.Cells[0]; x <= entry.Cells[2]; ++x) {
+        TGridItem& item = phase.Items[--starts[BucketOf(phase, x, y)]];
+        std::copy(entry.Bounds, entry.Bounds + 4, item.Bounds);
+        item.Entry = slot;
+      }
+  }
+}
+
+// The model's slot, or -1 when it has none in this check. A model held by
+// another list (a tested model of another category) is told apart by its
+// own fields, without a look into the list.
+int32_t SlotOf(const TBroadPhase& phase, const TModel* model) {
   const int32_t slot = model->BroadPhaseIndex;
-  if (slot >= 0 && slot < static_cast<int32_t>(phase.Entries.size()) && phase.Entries[slot].Model == model)
-    Place(phase, slot, nullptr);
+  const TModels* models = model->Collection;
+  if (slot < 0 || slot >= static_cast<int32_t>(phase.Entries.size()) || !models || model->LiveCategory < 0 ||
+      model->LiveCategory >= models->CategoryLists.Count ||
+      models->CategoryLists.Items[model->LiveCategory] != phase.List)
+    return -1;
+  return phase.List->Items[slot] == model ? slot : -1;
+}
+
+bool Overlap(const float* a, const float* b) {
+  return a[0] <= b[2] && b[0] <= a[2] && a[1] <= b[3] && b[1] <= a[3];
+}
+
+// Adds the slot to Candidates unless this query found it already.
+void Found(TBroadPhase& phase, int32_t slot) {
+  uint32_t& seen = phase.Seen[static_cast<size_t>(slot)];
+  if (seen == phase.Query) return;
+  seen = phase.Query;
+  phase.Candidates.push_back(slot);
 }
 
 // A node of the grid (`bounds` given) or of Everywhere (null) whose entry
@@ -139,13 +213,25 @@ void Consider(TBroadPhase& phase, const TGridNode& node, int32_t first, const fl
   if (node.Entry < first) return;
   const TBroadEntry& entry = phase.Entries[node.Entry];
   if (node.Version != entry.Version) return;
-  if (bounds && !(entry.Bounds[0] <= bounds[2] && bounds[0] <= entry.Bounds[2] && entry.Bounds[1] <= bounds[3] &&
-                  bounds[1] <= entry.Bounds[3]))
-    return;
-  uint32_t& seen = phase.Seen[node.Entry];
-  if (seen == phase.Query) return;
-  seen = phase.Query;
-  phase.Candidates.push_back(node.Entry);
+  if (bounds && !Overlap(entry.Bounds, bounds)) return;
+  Found(phase, node.Entry);
+}
+
+// The candidates in cell (x, y) whose bounds meet `bounds`.
+void SearchCell(TBroadPhase& phase, int32_t x, int32_t y, int32_t first, const float* bounds) {
+  const uint32_t bucket = BucketOf(phase, x, y);
+  const uint32_t end = phase.Starts[bucket + 1];
+  for (uint32_t k = phase.Starts[bucket]; k < end; ++k) {
+    const TGridItem& item = phase.Items[k];
+    if (item.Entry < first || !Overlap(item.Bounds, bounds)) continue;
+    if (!phase.Replaced || phase.Entries[static_cast<size_t>(item.Entry)].Version == FirstVersion)
+      Found(phase, item.Entry);
+  }
+  if (phase.Nodes.empty()) return;
+  for (int32_t n = phase.Buckets[bucket]; n >= 0; n = phase.Nodes[static_cast<size_t>(n)].Next) {
+    const TGridNode& node = phase.Nodes[static_cast<size_t>(n)];
+    if (node.CellX == x && node.CellY == y) Consider(phase, node, first, bounds);
+  }
 }
 
 void NextQuery(TBroadPhase& phase) {
@@ -163,9 +249,12 @@ void RefreshStyle(TBroadPhase& phase, std::vector<int32_t>& slots, uint8_t style
                   TDue due) {
   for (size_t i = 0; i < slots.size();) {
     const int32_t slot = slots[i];
-    TModel* model = phase.Entries[slot].Model;
+    TModel* model = phase.List->Items[slot];
     const bool current = model->CollisionShape != style || model->Shape.Time == phase.Time;
-    if (!current && behind && slot < phase.RangeStart) {
+    // A slot that no tested model can reach any more waits for the stop
+    // response's re-test only; a removed model made live again is placed
+    // again, which notes it here anew.
+    if (!current && behind && (slot < phase.RangeStart || !model->Active)) {
       behind->push_back(slot);
     } else if (!current && !due(slot, model)) {
       ++i;
@@ -180,34 +269,49 @@ void RefreshStyle(TBroadPhase& phase, std::vector<int32_t>& slots, uint8_t style
 
 }  // namespace
 
-void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float time) {
+void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float time, uint8_t firstStyle,
+                     int32_t firstReach) {
   phase.Engaged = true;
   phase.List = &list;
   phase.SameList = sameList;
   phase.Time = time;
   phase.RangeStart = 0;
   phase.Entries.clear();
+  phase.Slots.clear();
   phase.Seen.clear();
   phase.Nodes.clear();
   phase.Everywhere.clear();
+  phase.Replaced = false;
   for (std::vector<int32_t>& slots : phase.Unrefreshed) slots.clear();
   for (std::vector<int32_t>& slots : phase.Behind) slots.clear();
   std::fill(std::begin(phase.ActiveByStyle), std::end(phase.ActiveByStyle), 0);
   phase.Touched.Clear();
   ChooseCellSize(phase);
   size_t buckets = 16;
-  while (buckets < 4 * static_cast<size_t>(list.Count)) buckets *= 2;
-  phase.Buckets.assign(buckets, -1);
+  while (buckets < 2 * static_cast<size_t>(list.Count)) buckets *= 2;
+  phase.Starts.assign(buckets + 1, 0);
   phase.BucketMask = static_cast<uint32_t>(buckets - 1);
-  for (int32_t slot = 0; slot < list.Count; ++slot) AddEntry(phase, &phase.Bounds[static_cast<size_t>(slot)]);
+  // The first tested model's tests come before any reaction, so the
+  // shapes they would bring up to date are brought up to date here, in the
+  // same pass that places them.
+  phase.Building = true;
+  for (int32_t slot = 0; slot < list.Count; ++slot) {
+    if (slot + ShapePrefetchDistance < list.Count) PrefetchShapeFields(list.Items[slot + ShapePrefetchDistance]);
+    TModel* model = list.Items[slot];
+    if (slot >= firstReach && model->Active && StylesHaveTest(firstStyle, model->CollisionShape))
+      UpdateCollisionShape(model);
+    AddEntry(phase);
+  }
+  phase.Building = false;
+  BuildGrid(phase);
 }
 
 void AdvanceBroadPhase(TBroadPhase& phase, int32_t first) {
   const auto placed = static_cast<int32_t>(phase.Entries.size());
   for (int32_t slot = phase.RangeStart; slot < first && slot < placed; ++slot)
-    Uncount(phase, phase.Entries[slot]);
+    Uncount(phase, phase.Slots[static_cast<size_t>(slot)]);
   phase.RangeStart = std::max(phase.RangeStart, first);
-  while (static_cast<int32_t>(phase.Entries.size()) < phase.List->Count) AddEntry(phase, nullptr);
+  while (static_cast<int32_t>(phase.Entries.size()) < phase.List->Count) AddEntry(phase);
 }
 
 bool FindCandidates(TBroadPhase& phase, TModel* a, int32_t first, int32_t own) {
@@ -218,26 +322,29 @@ bool FindCandidates(TBroadPhase& phase, TModel* a, int32_t first, int32_t own) {
   if (!ShapeBounds(a, phase.Time, bounds) || !CellsOf(phase, bounds, QueryCellLimit, cells)) return false;
   NextQuery(phase);
   for (int32_t y = cells.Y0; y <= cells.Y1; ++y)
-    for (int32_t x = cells.X0; x <= cells.X1; ++x)
-      for (int32_t n = phase.Buckets[BucketOf(phase, x, y)]; n >= 0; n = phase.Nodes[n].Next) {
-        const TGridNode& node = phase.Nodes[n];
-        if (node.CellX == x && node.CellY == y) Consider(phase, node, first, bounds);
-      }
+    for (int32_t x = cells.X0; x <= cells.X1; ++x) SearchCell(phase, x, y, first, bounds);
   for (const TGridNode& node : phase.Everywhere) Consider(phase, node, first, nullptr);
   if (own >= 0 && phase.Seen[own] != phase.Query) phase.Candidates.push_back(own);
   std::sort(phase.Candidates.begin(), phase.Candidates.end());
   return true;
 }
 
-void RefreshUntested(TBroadPhase& phase, TModel* a, int32_t first) {
-  bool anyTest = false;
+bool MeetsCandidates(const TBroadPhase& phase, const TModel* a) {
+  if (a->CollisionShape >= CollisionStyleCount) return false;
+  const uint8_t styles = StyleTestMasks[a->CollisionShape];
+  for (uint8_t style = 0; style < CollisionStyleCount; ++style)
+    if (((styles >> style) & 1) && phase.ActiveByStyle[style] > 0) return true;
+  return false;
+}
+
+void RefreshUntested(TBroadPhase& phase, const TModel* a, int32_t first) {
+  if (a->CollisionShape >= CollisionStyleCount) return;
+  const uint8_t styles = StyleTestMasks[a->CollisionShape];
   for (uint8_t style = 0; style < CollisionStyleCount; ++style) {
-    if (!StylesHaveTest(a->CollisionShape, style)) continue;
-    anyTest = anyTest || phase.ActiveByStyle[style] > 0;
+    if (!((styles >> style) & 1) || phase.Unrefreshed[style].empty()) continue;
     RefreshStyle(phase, phase.Unrefreshed[style], style, &phase.Behind[style],
                  [first](int32_t slot, const TModel* m) { return slot >= first && m->Active; });
   }
-  if (anyTest) UpdateCollisionShape(a);
 }
 
 void RefreshUntestedBefore(TBroadPhase& phase, TModel* a, int32_t end) {
@@ -250,7 +357,10 @@ void RefreshUntestedBefore(TBroadPhase& phase, TModel* a, int32_t end) {
 }
 
 void ReplaceTouched(TBroadPhase& phase) {
-  for (int32_t i = 0; i < phase.Touched.Count; ++i) PlaceAgain(phase, phase.Touched.Items[i]);
+  for (int32_t i = 0; i < phase.Touched.Count; ++i) {
+    const int32_t slot = SlotOf(phase, phase.Touched.Items[i]);
+    if (slot >= 0) Place(phase, slot);
+  }
   phase.Touched.Clear();
 }
 

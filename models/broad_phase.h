@@ -28,21 +28,39 @@ namespace vanu {
 // every model, or nowhere (a style without tests).
 enum TBroadPlace : uint8_t { bpNowhere, bpGrid, bpEverywhere };
 
+// Where a candidate is placed.
 struct TBroadEntry {
-  TModel* Model = nullptr;
-  uint32_t Version = 0;  // grid nodes of an older version are stale
+  uint32_t Version = 0;  // grid items and nodes of an older version are stale
   int32_t Cells[4] = {}; // x0, y0, x1, y1 when in the grid
   float Bounds[4] = {};  // x0, y0, x1, y1 when in the grid
+};
+
+// What placing a candidate again reads first, apart from its entry: for
+// the many models that reactions touch without changing their shape, this
+// small array is all that is read.
+struct TBroadSlot {
   uint8_t Place = bpNowhere;
   bool Counted = false;  // counted in TBroadPhase::ActiveByStyle
   uint8_t CountedStyle = 0;
+  // Placed in the grid by the model's cached shape of the check's time, in
+  // this style: while the cache and the style stay, so does the place.
+  bool FromCache = false;
+  uint8_t Style = 0;
 };
 
-struct TBroadBounds {
-  float Values[4];
-  bool Finite;
+// A candidate in one cell of the grid built when the check begins. Items
+// of a bucket lie side by side and carry what a query compares, so a query
+// reads few cache lines. The cell is not kept: an item of another cell that
+// shares the bucket and whose bounds meet the query's is a candidate all
+// the same. Its entry's version is FirstVersion while the item is current.
+struct TGridItem {
+  float Bounds[4];
+  int32_t Entry;
 };
+inline constexpr uint32_t FirstVersion = 1;
 
+// A candidate placed in one cell later in the check (moved or spawned by a
+// reaction), chained in its bucket.
 struct TGridNode {
   int32_t Entry;
   uint32_t Version;
@@ -60,13 +78,18 @@ struct TBroadPhase {
   float InverseCell = 1;
   uint32_t BucketMask = 0;
   int32_t RangeStart = 0;      // candidates before this slot are no longer tested
+  bool Building = false;       // placing every candidate as the check begins
+  bool Replaced = false;       // a candidate was placed again since
   std::vector<TBroadEntry> Entries;  // by slot in List
-  std::vector<int32_t> Buckets;
+  std::vector<TBroadSlot> Slots;     // by slot in List
+  std::vector<uint32_t> Starts;      // by bucket: its first item in Items; one more at the end
+  std::vector<TGridItem> Items;      // the grid built when the check began, bucket by bucket
+  std::vector<int32_t> Buckets;      // by bucket: its last node in Nodes, -1 when none (while Nodes is not empty)
   std::vector<TGridNode> Nodes;
   std::vector<TGridNode> Everywhere;  // tested by every model
-  // Slots whose cached shape was out of date when placed, by style: from
-  // RangeStart on, and before it (only the stop response's re-test still
-  // reaches those).
+  // Slots whose cached shape was out of date when placed, by style: those
+  // the check's tested models may still reach, and those only the stop
+  // response's re-test still reaches (before RangeStart, or inactive).
   std::vector<int32_t> Unrefreshed[CollisionStyleCount];
   std::vector<int32_t> Behind[CollisionStyleCount];
   // Active counted candidates from RangeStart on, by style.
@@ -74,17 +97,24 @@ struct TBroadPhase {
   std::vector<int32_t> Candidates;  // the result of a query, ascending
   std::vector<uint32_t> Seen;       // by slot: the query that found it
   uint32_t Query = 0;
-  std::vector<TBroadBounds> Bounds; // scratch: the candidates' bounds when placing them all
   std::vector<float> Sizes;         // scratch for the cell size
   TModelList Touched{true};
 };
 
 // Places every model of `list` for a check at application time `time`.
-void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float time);
+// The first active tested model, of style `firstStyle`, tests the
+// candidates from slot `firstReach` on (none: a style above 4).
+void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float time, uint8_t firstStyle,
+                     int32_t firstReach);
 
 // Before each tested model: candidates from slot `first` on are tested,
 // and models the last reactions spawned are placed.
 void AdvanceBroadPhase(TBroadPhase& phase, int32_t first);
+
+// Whether a model of a's style has a test with an active candidate placed
+// by its shape (from RangeStart on): then testing every candidate would
+// bring a's cached shape up to date.
+bool MeetsCandidates(const TBroadPhase& phase, const TModel* a);
 
 // Fills Candidates with the slots from `first` on (and `own`, when not -1)
 // whose shapes may touch a's. False when a's shape has no bounds small
@@ -92,9 +122,8 @@ void AdvanceBroadPhase(TBroadPhase& phase, int32_t first);
 bool FindCandidates(TBroadPhase& phase, TModel* a, int32_t first, int32_t own);
 
 // Brings up to date, as tests of a would have, the cached shapes of the
-// candidates that were not found: active ones from slot `first` on. Then
-// a's own when any active candidate has a test with its style.
-void RefreshUntested(TBroadPhase& phase, TModel* a, int32_t first);
+// candidates that were not found: active ones from slot `first` on.
+void RefreshUntested(TBroadPhase& phase, const TModel* a, int32_t first);
 
 // The same for the stop response's re-test, which stopped at slot `end`
 // and passes inactive candidates too.

@@ -28,10 +28,16 @@ void TestEveryCandidate(TCollisionChecks& checks, TModel* a, TModelList& lb, int
 void TestNearCandidates(TCollisionChecks& checks, TModel* a, TModelList& lb, int32_t first) {
   TBroadPhase& phase = checks.Broad;
   AdvanceBroadPhase(phase, first);
+  // Its shape would be brought up to date by the first test anyway: doing
+  // it now gives the query the cached shape's bounds.
+  if (MeetsCandidates(phase, a)) UpdateCollisionShape(a);
   if (!FindCandidates(phase, a, first, -1)) {
     TestEveryCandidate(checks, a, lb, first);
     return;
   }
+  // Found candidates mostly collide, and their tests and reactions read
+  // them: ask for all of them at once rather than one after another.
+  for (const int32_t j : phase.Candidates) PrefetchShapeFields(lb.Items[j]);
   for (const int32_t j : phase.Candidates) {
     TModel* b = lb.Items[j];
     if (b->Active && TestPair(a, b)) checks.Hits.Add(b);
@@ -55,10 +61,16 @@ void RunCheck(TCollisionChecks& checks, const TCollisionCheck& check, TModelList
   // Shapes are placed by the cache of one application time: a time that is
   // not a number, or one a collision list changes, leaves every candidate
   // to be tested.
-  if (checks.UseBroadPhase && !std::isnan(time)) BeginBroadPhase(phase, lb, &la == &lb, time);
+  if (checks.UseBroadPhase && !std::isnan(time)) {
+    int32_t first = 0;  // the first tested model that is active
+    while (first < la.Count && !la.Items[first]->Active) ++first;
+    const uint8_t firstStyle = first < la.Count ? la.Items[first]->CollisionShape : CollisionStyleCount;
+    BeginBroadPhase(phase, lb, &la == &lb, time, firstStyle, &la == &lb ? first + 1 : 0);
+  }
   ModelContext.Touched = phase.Engaged ? &phase.Touched : nullptr;
   const int32_t count = la.Count;
   for (int32_t i = 0; i < count; ++i) {
+    if (i + ShapePrefetchDistance < count) PrefetchShapeFields(la.Items[i + ShapePrefetchDistance]);
     TModel* a = la.Items[i];
     // A crowd whose reactions spawn and remove models can keep one check
     // busy for long: a stop asked for meanwhile ends it, naming the model.

@@ -98,6 +98,15 @@ constexpr TPairRule PairRules[CollisionStyleCount][CollisionStyleCount] = {
     {{}, {}, {}, {RotatedRectCircle, true}, {CircleCircle, false}},
 };
 
+// The masks the broad phase uses agree with the table.
+constexpr bool MasksMatchRules() {
+  for (int a = 0; a < CollisionStyleCount; ++a)
+    for (int b = 0; b < CollisionStyleCount; ++b)
+      if (((StyleTestMasks[a] >> b) & 1) != (PairRules[a][b].Test != nullptr)) return false;
+  return true;
+}
+static_assert(MasksMatchRules(), "StyleTestMasks must name the pairs of styles PairRules has a test for");
+
 // Writes the floats the model's style uses into s; the others keep theirs.
 void ComputeShape(const TModel& model, float* s) {
   const TVector3F c = VecAdd3(model.Position, model.CollisionShift);
@@ -161,8 +170,12 @@ void SetBounds(float bounds[4], float x0, float y0, float x1, float y1) {
   bounds[3] = std::max(y0, y1);
 }
 
+// Half sizes are not negative, so the low bound is never above the high.
 void SetBoundsAround(float bounds[4], float x, float y, float halfX, float halfY) {
-  SetBounds(bounds, x - halfX, y - halfY, x + halfX, y + halfY);
+  bounds[0] = x - halfX;
+  bounds[1] = y - halfY;
+  bounds[2] = x + halfX;
+  bounds[3] = y + halfY;
 }
 
 // The bounds of the shape s as the model's style reads it. Every test
@@ -186,15 +199,14 @@ bool BoundsOf(uint8_t style, const float* s, float bounds[4]) {
     case csCircle2D: SetBoundsAround(bounds, s[0], s[1], std::fabs(s[2]), std::fabs(s[2])); break;
     default: return false;
   }
-  for (int axis = 0; axis < 2; ++axis) {
-    float& low = bounds[axis];
-    float& high = bounds[axis + 2];
-    const float margin = 1e-4f * (std::fabs(low) + std::fabs(high)) + 1e-18f;
-    low -= margin;
-    high += margin;
-  }
-  return std::isfinite(bounds[0]) && std::isfinite(bounds[1]) && std::isfinite(bounds[2]) &&
-         std::isfinite(bounds[3]);
+  const float marginX = 1e-4f * (std::fabs(bounds[0]) + std::fabs(bounds[2])) + 1e-18f;
+  const float marginY = 1e-4f * (std::fabs(bounds[1]) + std::fabs(bounds[3])) + 1e-18f;
+  bounds[0] -= marginX;
+  bounds[1] -= marginY;
+  bounds[2] += marginX;
+  bounds[3] += marginY;
+  // x - x is 0 for every finite x and NaN otherwise: one test for all four.
+  return (bounds[0] - bounds[0]) + (bounds[1] - bounds[1]) + (bounds[2] - bounds[2]) + (bounds[3] - bounds[3]) == 0;
 }
 
 }  // namespace
@@ -211,10 +223,6 @@ bool ShapeBounds(const TModel* model, float time, float bounds[4]) {
   std::copy(std::begin(model->Shape.Values), std::end(model->Shape.Values), s);
   ComputeShape(*model, s);
   return BoundsOf(model->CollisionShape, s, bounds);
-}
-
-bool StylesHaveTest(uint8_t tested, uint8_t other) {
-  return tested < CollisionStyleCount && other < CollisionStyleCount && PairRules[tested][other].Test;
 }
 
 bool TestPair(TModel* a, TModel* b) {

@@ -29,6 +29,18 @@ namespace vanu {
 VANU_ENUMERATION(TCollisionStyle, CollisionStyleValues, VANU_COLLISION_STYLES);
 inline constexpr int CollisionStyleCount = static_cast<int>(std::size(CollisionStyleValues));
 
+// Asks the processor to start reading the fields that shapes and tests
+// read, for a model a loop reaches soon: models lie apart in memory, and a
+// crowd of them does not fit the nearer caches. A walk over a list asks
+// ShapePrefetchDistance models ahead.
+inline constexpr int32_t ShapePrefetchDistance = 4;
+inline void PrefetchShapeFields(const TModel* model) {
+  __builtin_prefetch(&model->Position);
+  __builtin_prefetch(&model->CollisionShape);
+  __builtin_prefetch(&model->Active);
+  __builtin_prefetch(&model->Shape.Time);
+}
+
 // Recomputes the cached shape unless it was computed for the application's
 // current Time.
 void UpdateCollisionShape(TModel* model);
@@ -44,9 +56,15 @@ void InvalidateCollisionShape(TModel* model);
 // that are not finite, a rotated rectangle's axes that are no rotation.
 bool ShapeBounds(const TModel* model, float time, float bounds[4]);
 
+// By style: bit s is set when a model of that style has a test with models
+// of style s (the pairs of styles that have a shape test).
+inline constexpr uint8_t StyleTestMasks[CollisionStyleCount] = {0b00001, 0b00110, 0b00110, 0b11000, 0b11000};
+
 // Whether models of these two styles can ever collide: only some pairs of
-// styles have a test.
-bool StylesHaveTest(uint8_t tested, uint8_t other);
+// styles have a test. Inline, since the broad phase asks it per candidate.
+inline bool StylesHaveTest(uint8_t tested, uint8_t other) {
+  return tested < CollisionStyleCount && other < CollisionStyleCount && ((StyleTestMasks[tested] >> other) & 1);
+}
 
 // Whether a and b collide: the test the pair of their styles selects (with
 // the shapes swapped where the test expects the other order), false for
