@@ -22,7 +22,4 @@ using TTraceNamer = std::function<std::string(const TJComponent*)>;
 void StartTrace(TTraceNamer namer = {});
 void StopTrace();
 
-// Takes "--trace" out of args; returns whether it was there.
-bool TakeTraceArgument(std::vector<std::string>& args);
-
 }  // namespace vanu
