@@ -96,4 +96,11 @@ TFileStamp StampFile(const std::string& path) {
   return stamp;
 }
 
+bool CreateDirectories(const std::string& path, std::string& why) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+  if (error) why = error.message();
+  return !error;
+}
+
 }  // namespace vanu

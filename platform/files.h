@@ -38,4 +38,8 @@ struct TFileStamp {
 };
 TFileStamp StampFile(const std::string& path);
 
+// Creates the directory and any missing parents; an existing directory is
+// fine. On failure returns false with `why` saying what went wrong.
+bool CreateDirectories(const std::string& path, std::string& why);
+
 }  // namespace vanu

@@ -16,6 +16,7 @@
 #include "runtime/game.h"
 #include "runtime/headless.h"
 #include "runtime/init_subsystems.h"
+#include "runtime/player_options.h"
 #include "runtime/trace.h"
 
 using namespace vanu;
@@ -24,11 +25,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv, argv + argc);
   // First: the platform reads "-f" and "-s" anywhere in an argument, and
   // "--max-frame-seconds" holds both.
-  TakeWatchdogArguments(args);
-  THeadlessRun headless;
-  const bool capture = TakeHeadlessArguments(args, headless);
-  const bool trace = TakeTraceArgument(args);
+  TPlayerOptions options;
+  const bool capture = TakePlayerOptions(args, options);
   if (TakeUsageArguments(args)) return 0;
+  ApplyWatchdogOption(options);
   std::vector<const char*> argPointers;
   for (const std::string& arg : args) argPointers.push_back(arg.c_str());
   SetCommandLine(static_cast<int>(argPointers.size()), argPointers.data());
@@ -42,9 +42,10 @@ int main(int argc, char** argv) {
   sources.LooseFile = ExecutableDirectoryPath("vanu.dat");
   LoadApplication(sources);
   SetScreenshotProject(sources.ProjectFile.empty() ? sources.ExecutablePath : sources.ProjectFile);
-  if (trace) StartTrace();
+  if (options.Trace) StartTrace();
   if (capture) {
     // A packed game reads itself.
+    THeadlessRun& headless = options.Headless;
     headless.ReadFiles = {{"player", sources.ExecutablePath}};
     headless.ReadFiles.push_back({"project", sources.ProjectFile.empty() ? sources.LooseFile : sources.ProjectFile});
     for (const std::string& path : RunHeadless(TheApplication, headless))

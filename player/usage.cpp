@@ -3,42 +3,30 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "runtime/player_options.h"
+
 namespace vanu {
 
-const char* const PlayerUsage =
-    "usage: vanu [GAME.dat] [-f | -w] [-s] [--max-frame-seconds N] [--trace]\n"
-    "       vanu GAME.dat --capture=DIR [--frames=N] [--fps=F] [--save=A,B,...] [--wav=FILE]\n"
-    "                     [--gif=FILE] [--keys=FILE]\n"
-    "\n"
-    "Plays a project block: the file named, else one appended to this program, else\n"
-    "vanu.dat beside it. Project text (.yaml) is built into a block with vanu-tool build.\n"
-    "\n"
-    "  -f            full screen\n"
-    "  -w            in a window (wins over -f and over the project's own setting)\n"
-    "  -s            without sound: no sound device is opened\n"
-    "  --capture=DIR run headless on a virtual clock and write frames as PNG files\n"
-    "  --frames=N    frames to run headless (default 60)\n"
-    "  --fps=F       virtual frames per second, from 1 (default 60)\n"
-    "  --save=A,B    frames to write, from 0 (default: the last)\n"
-    "  --wav=FILE    also write the sound of the run as a WAV file\n"
-    "  --gif=FILE    also write the run as an animated GIF\n"
-    "                Each file is written whole or not at all, and none may be the\n"
-    "                game or another output of the run.\n"
-    "  --keys=FILE   press keys and mouse buttons at chosen frames of a headless run,\n"
-    "                one change a line: '30 down Space', '31 up Space',\n"
-    "                '40-80 down Left' (held), '90 mouse 160 120', '91 mouse down Left'\n"
-    "  --max-frame-seconds N\n"
-    "                stop a game whose frame runs longer than N seconds (a loop\n"
-    "                that never ends), naming what ran; default 10, 0 never\n"
-    "  --trace       print each state change, spawn and removal, with its frame\n"
-    "                number, to stderr\n"
-    "  --help        this text\n"
-    "  --version     the player's version\n"
-    "\n"
-    "Escape ends a game that allows it; closing the window, Ctrl-C and SIGTERM\n"
-    "always do, also while the game is stuck in a loop.\n"
-    "F12 writes a screenshot beside the project (GAME-001.png, GAME-002.png, ...);\n"
-    "Alt+Enter switches between the window and full screen; the window can be resized.\n";
+std::string PlayerUsage() {
+  return "usage: vanu [GAME.dat] [-f | -w] [-s] [--max-frame-seconds N] [--trace]\n"
+         "       vanu GAME.dat --capture=DIR [--frames=N] [--fps=F] [--save=A,B,...] [--wav=FILE]\n"
+         "                     [--gif=FILE] [--keys=FILE]\n"
+         "\n"
+         "Plays a project block: the file named, else one appended to this program, else\n"
+         "vanu.dat beside it. Project text (.yaml) is built into a block with vanu-tool build.\n"
+         "\n"
+         "  -f            full screen\n"
+         "  -w            in a window (wins over -f and over the project's own setting)\n"
+         "  -s            without sound: no sound device is opened\n" +
+         PlayerOptionsHelp() +
+         "  --help        this text\n"
+         "  --version     the player's version\n"
+         "\n"
+         "Escape ends a game that allows it; closing the window, Ctrl-C and SIGTERM\n"
+         "always do, also while the game is stuck in a loop.\n"
+         "F12 writes a screenshot beside the project (GAME-001.png, GAME-002.png, ...);\n"
+         "Alt+Enter switches between the window and full screen; the window can be resized.\n";
+}
 
 namespace {
 
@@ -61,7 +49,7 @@ bool AsksForAKnownLetter(const std::string& arg) {
 bool TakeUsageArguments(const std::vector<std::string>& args) {
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--help" || args[i] == "-h") {
-      std::fputs(PlayerUsage, stdout);
+      std::fputs(PlayerUsage().c_str(), stdout);
       return true;
     }
     if (args[i] == "--version") {
@@ -73,7 +61,7 @@ bool TakeUsageArguments(const std::vector<std::string>& args) {
     if (IsSwitch(args[i]) && !AsksForAKnownLetter(args[i])) {
       // A mistyped switch would otherwise start the game without what was
       // asked for; the usage lines are the part before the first blank line.
-      const std::string usage = PlayerUsage;
+      const std::string usage = PlayerUsage();
       std::fprintf(stderr, "vanu: unknown switch %s\n%s", args[i].c_str(),
                    usage.substr(0, usage.find("\n\n") + 1).c_str());
       std::exit(ExitUnknownSwitch);

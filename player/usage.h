@@ -7,8 +7,9 @@
 
 namespace vanu {
 
-// What the player prints for --help.
-extern const char* const PlayerUsage;
+// What the player prints for --help: its options from the table the parser
+// uses (runtime/player_options.h), with the platform's switches.
+std::string PlayerUsage();
 
 // The exit status for a command line the player does not understand, the
 // same as vanu-tool's.
@@ -19,7 +20,7 @@ inline constexpr int ExitUnknownSwitch = 2;
 // for none of "f", "w" or "s" ends the player: "vanu: unknown switch -x" and
 // the usage lines on stderr, exit status ExitUnknownSwitch.
 // args is argv with the program first and the player's other options
-// (headless, watchdog, trace) taken out.
+// (runtime/player_options.h) taken out.
 bool TakeUsageArguments(const std::vector<std::string>& args);
 
 }  // namespace vanu

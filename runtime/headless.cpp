@@ -1,16 +1,15 @@
 #include "runtime/headless.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <system_error>
 
 #include "audio/audio_output.h"
 #include "audio/wav_file.h"
 #include "core/fatal.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/frame_capture.h"
 #include "platform/gif_file.h"
 #include "platform/png_file.h"
@@ -152,9 +151,9 @@ std::string HeadlessFramePath(const std::string& outputDir, int32_t frame) {
 std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run) {
   const std::string clash = CheckHeadlessOutputs(run);
   if (!clash.empty()) FatalError(clash);
-  std::error_code error;
-  std::filesystem::create_directories(run.OutputDir, error);
-  if (error) FatalError("could not create the directory \"" + run.OutputDir + "\": " + error.message());
+  std::string why;
+  if (!CreateDirectories(run.OutputDir, why))
+    FatalError("could not create the directory \"" + run.OutputDir + "\": " + why);
   THeadlessCapture capture;
   capture.App = app;
   capture.Run = &run;
@@ -178,119 +177,6 @@ std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run
     capture.Written.push_back(run.GifPath);
   }
   return capture.Written;
-}
-
-namespace {
-
-[[noreturn]] void BadOption(const std::string& option, const char* expected) {
-  FatalError("bad option " + option + ": expected " + expected);
-}
-
-template <class T>
-bool ParseNumber(const std::string& text, T& value) {
-  const char* end = text.data() + text.size();
-  auto [last, error] = std::from_chars(text.data(), end, value);
-  return error == std::errc() && last == end && !text.empty();
-}
-
-std::vector<int32_t> ParseFrameList(const std::string& option, const std::string& text) {
-  std::vector<int32_t> frames;
-  size_t start = 0;
-  for (;;) {
-    size_t comma = text.find(',', start);
-    int32_t frame = 0;
-    if (!ParseNumber(text.substr(start, comma - start), frame) || frame < 0)
-      BadOption(option, "frame numbers from 0, separated by commas");
-    frames.push_back(frame);
-    if (comma == std::string::npos) return frames;
-    start = comma + 1;
-  }
-}
-
-// Which headless options the command line held.
-struct TOptionsSeen {
-  bool Capture = false;
-  bool Save = false;
-  bool Other = false;  // --frames, --fps, --wav, --gif or --keys
-};
-
-// Applies arg when it is one of the headless options ("--name=value");
-// returns false, changing nothing, for any other argument.
-bool TakeOption(const std::string& arg, THeadlessRun& run, TOptionsSeen& seen) {
-  const size_t equals = arg.find('=');
-  if (equals == std::string::npos) return false;
-  const std::string name = arg.substr(0, equals);
-  const std::string value = arg.substr(equals + 1);
-  if (name == "--capture") {
-    if (value.empty()) BadOption(arg, "a directory");
-    run.OutputDir = value;
-    seen.Capture = true;
-  } else if (name == "--frames") {
-    if (!ParseNumber(value, run.Frames) || run.Frames < 1) BadOption(arg, "a frame count from 1");
-    seen.Other = true;
-  } else if (name == "--fps") {
-    if (!ParseNumber(value, run.FramesPerSecond) || !(run.FramesPerSecond >= MinFramesPerSecond) ||
-        !std::isfinite(run.FramesPerSecond))
-      BadOption(arg, "frames per second from 1");
-    seen.Other = true;
-  } else if (name == "--save") {
-    run.SavedFrames = ParseFrameList(arg, value);
-    seen.Save = true;
-  } else if (name == "--wav" || name == "--gif") {
-    if (value.empty()) BadOption(arg, "a file name");
-    (name == "--wav" ? run.WavPath : run.GifPath) = value;
-    seen.Other = true;
-  } else if (name == "--keys") {
-    if (value.empty()) BadOption(arg, "a key script file");
-    run.Input = ReadKeyScript(value);
-    seen.Other = true;
-  } else {
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-void TakeWatchdogArguments(std::vector<std::string>& args) {
-  const std::string name = "--max-frame-seconds";
-  for (size_t i = 1; i < args.size();) {
-    std::string value;
-    size_t taken = 1;
-    if (args[i] == name) {
-      if (i + 1 == args.size()) BadOption(name, "a number of seconds from 0");
-      value = args[i + 1];
-      taken = 2;
-    } else if (args[i].rfind(name + "=", 0) == 0) {
-      value = args[i].substr(name.size() + 1);
-    } else {
-      ++i;
-      continue;
-    }
-    double seconds = 0;
-    if (!ParseNumber(value, seconds) || !(seconds >= 0) || !std::isfinite(seconds))
-      BadOption(name + " " + value, "a number of seconds from 0");
-    SetMaxFrameSeconds(seconds);
-    args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + taken));
-  }
-}
-
-bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run) {
-  TOptionsSeen seen;
-  for (size_t i = 1; i < args.size();) {  // args[0] is the program path
-    if (TakeOption(args[i], run, seen))
-      args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-    else
-      ++i;
-  }
-  if ((seen.Other || seen.Save) && !seen.Capture)
-    FatalError("--frames, --fps, --save, --wav, --gif and --keys need --capture=DIR");
-  if (!seen.Save) run.SavedFrames = {run.Frames - 1};
-  for (int32_t frame : run.SavedFrames)
-    if (frame >= run.Frames)
-      FatalError("frame " + std::to_string(frame) + " is never reached in a run of " +
-                 std::to_string(run.Frames) + " frames");
-  return seen.Capture;
 }
 
 }  // namespace vanu

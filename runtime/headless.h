@@ -57,31 +57,9 @@ std::string CheckHeadlessOutputs(const THeadlessRun& run);
 // The file a headless run writes for frame `frame`.
 std::string HeadlessFramePath(const std::string& outputDir, int32_t frame);
 
-// Takes the player's headless options out of args (argv with the program
-// first), leaving everything else in order:
-//   --capture=DIR   run headless, writing frames into DIR
-//   --frames=N      frames to run, at least 1 (default 60)
-//   --fps=F         virtual frames per second, from MinFramesPerSecond
-//                   (default 60)
-//   --save=A,B,...  frames to write (default: the last)
-//   --wav=FILE      write the sound as a WAV file
-//   --gif=FILE      write an animated GIF of the run (about 20 frames a
-//                   second, scaled down to fit 640 x 480)
-//   --keys=FILE     press keys and buttons and move the pointer at chosen
-//                   frames (runtime/key_script.h)
-// Returns whether --capture was given. A malformed value, a frame to save
-// that the run never reaches, or a key script that cannot be read: FatalError
-// naming the option or the script's line.
-bool TakeHeadlessArguments(std::vector<std::string>& args, THeadlessRun& run);
-
 // The slowest virtual clock: a frame is at most a second of game time, so
 // one frame's sound, and the run's, stay in proportion to the frames asked
 // for.
 inline constexpr float MinFramesPerSecond = 1;
-
-// Takes "--max-frame-seconds N" (or "=N") out of args and sets the longest a
-// frame may run before the game is stopped (platform/watchdog.h); 0 turns
-// the limit off. A value that is not a number from 0: FatalError.
-void TakeWatchdogArguments(std::vector<std::string>& args);
 
 }  // namespace vanu

@@ -70,6 +70,4 @@ void StopTrace() {
   Trace = TTrace{};
 }
 
-bool TakeTraceArgument(std::vector<std::string>& args) { return std::erase(args, std::string("--trace")) > 0; }
-
 }  // namespace vanu

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace vanu {
 
@@ -21,8 +20,5 @@ using TTraceNamer = std::function<std::string(const TJComponent*)>;
 // project model it was cloned from, also when cloned from another clone.
 void StartTrace(TTraceNamer namer = {});
 void StopTrace();
-
-// Takes "--trace" out of args; returns whether it was there.
-bool TakeTraceArgument(std::vector<std::string>& args);
 
 }  // namespace vanu

@@ -22,6 +22,7 @@
 #include "platform/output_file.h"
 #include "runtime/game.h"
 #include "runtime/headless.h"
+#include "runtime/player_options.h"
 #include "runtime/trace.h"
 #include "tools/bitmap_preview.h"
 #include "tools/live_run.h"
@@ -168,13 +169,14 @@ int Capture(const TCommandLine& line, std::ostream& out, std::ostream& err) {
   if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
   const std::string& dir = line.Options.at("-o");
   std::vector<std::string> args = {"vanu-tool", "--capture=" + dir};
-  for (const char* option : {"--frames", "--fps", "--save", "--wav", "--gif", "--keys", "--max-frame-seconds"}) {
-    auto value = line.Options.find(option);
-    if (value != line.Options.end()) args.push_back(std::string(option) + "=" + value->second);
+  for (const TPlayerOption& option : PlayerOptionTable()) {
+    auto value = line.Options.find(option.Name);
+    if (option.Argument && value != line.Options.end()) args.push_back(std::string(option.Name) + "=" + value->second);
   }
-  THeadlessRun run;
-  TakeWatchdogArguments(args);
-  TakeHeadlessArguments(args, run);
+  TPlayerOptions options;
+  TakePlayerOptions(args, options);
+  ApplyWatchdogOption(options);
+  THeadlessRun& run = options.Headless;
   if (run.WavPath.empty()) run.WavPath = (std::filesystem::path(dir) / "sound.wav").string();
   run.ReadFiles = {{"input", line.Input}};
   error = CheckHeadlessOutputs(run);

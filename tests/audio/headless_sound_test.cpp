@@ -4,6 +4,7 @@
 
 #include "app/app_init.h"
 #include "runtime/headless.h"
+#include "runtime/player_options.h"
 #include "core/registry.h"
 #include "support/test_components.h"
 #include "runtime/game.h"
@@ -13,14 +14,16 @@ namespace {
 
 TEST(HeadlessSound, WavOptionNamesTheSoundFile) {
   std::vector<std::string> args = {"vanu", "--capture=shots", "--wav=shots/run.wav", "game.dat"};
-  THeadlessRun run;
-  EXPECT_TRUE(TakeHeadlessArguments(args, run));
+  TPlayerOptions runOptions;
+  THeadlessRun& run = runOptions.Headless;
+  EXPECT_TRUE(TakePlayerOptions(args, runOptions));
   EXPECT_EQ(run.WavPath, "shots/run.wav");
   EXPECT_EQ(args, (std::vector<std::string>{"vanu", "game.dat"}));
 
   std::vector<std::string> none = {"vanu", "--capture=shots"};
-  THeadlessRun silent;
-  TakeHeadlessArguments(none, silent);
+  TPlayerOptions silentOptions;
+  THeadlessRun& silent = silentOptions.Headless;
+  TakePlayerOptions(none, silentOptions);
   EXPECT_EQ(silent.WavPath, "") << "the player writes a WAV only when asked";
 }
 
@@ -34,8 +37,8 @@ TEST(HeadlessSoundDeathTest, BadSoundRequestsEndWithOneMessage) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> args = c.args;
-    THeadlessRun run;
-    EXPECT_EXIT(TakeHeadlessArguments(args, run), testing::ExitedWithCode(1), c.message);
+    TPlayerOptions runOptions;
+    EXPECT_EXIT(TakePlayerOptions(args, runOptions), testing::ExitedWithCode(1), c.message);
   }
 
   // A WAV file's sizes are 32-bit: about 6.7 hours of sound. The run stops

@@ -47,6 +47,22 @@ TEST(FilesTest, ExecutableDirectory) {
   EXPECT_GT(contents.size(), 1000u);
 }
 
+// Missing parents are made and an existing directory is fine; a file in the
+// way is refused with the system's reason.
+TEST(FilesTest, CreateDirectories) {
+  const std::string top = TempPath("platform-dirs");
+  std::filesystem::remove_all(top);
+  std::string why;
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(CreateDirectories(top + "/a/b", why)) << why;
+  EXPECT_TRUE(std::filesystem::is_directory(top + "/a/b"));
+  std::FILE* file = std::fopen((top + "/file").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_FALSE(CreateDirectories(top + "/file/c", why));
+  EXPECT_FALSE(why.empty());
+  std::filesystem::remove_all(top);
+}
+
 TEST(PngTest, WrittenPixelsReadBack) {
   const std::string path = TempPath("platform-write.png");
   const uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 1, 2, 3, 4};

@@ -1,8 +1,10 @@
 // The player's own command-line words, run as a user would.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
+#include "runtime/player_options.h"
 #include "support/run_process.h"
 
 namespace {
@@ -37,6 +39,20 @@ TEST(PlayerUsage, HelpVersionAndUnknownSwitches) {
     const vanu::test::TProcess run = RunPlayer(c.Arguments);
     EXPECT_EQ(run.Status, c.Status) << c.Arguments << "\n" << run.Output;
     EXPECT_NE(run.Output.find(c.Says), std::string::npos) << c.Arguments << "\n" << run.Output;
+  }
+}
+
+// --help is made from the parser's own table, so every option the parser
+// takes is listed with the argument it takes, in the form it takes it.
+TEST(PlayerUsage, HelpListsEveryOptionTheParserTakes) {
+  const vanu::test::TProcess help = RunPlayer("--help");
+  ASSERT_EQ(help.Status, 0) << help.Output;
+  for (const vanu::TPlayerOption& option : vanu::PlayerOptionTable()) {
+    std::string listed = option.Name;
+    if (option.Argument) listed += (option.SeparateArgument ? " " : "=") + std::string(option.Argument);
+    const size_t at = help.Output.find("  " + listed);
+    ASSERT_NE(at, std::string::npos) << listed << "\n" << help.Output;
+    EXPECT_TRUE(std::isspace(help.Output[at + 2 + listed.size()])) << listed << "\n" << help.Output;
   }
 }
 

@@ -1,4 +1,5 @@
 #include "runtime/headless.h"
+#include "runtime/player_options.h"
 
 #include <gmock/gmock.h>
 #include <sys/resource.h>
@@ -22,8 +23,9 @@ using testing::ElementsAre;
 TEST(TakeHeadlessArguments, TakesItsOptionsAndLeavesTheRest) {
   std::vector<std::string> args = {"vanu", "-s", "--capture=out", "game.dat",
                                    "--frames=10", "--fps=30", "--save=0,9", "/w"};
-  THeadlessRun run;
-  EXPECT_TRUE(TakeHeadlessArguments(args, run));
+  TPlayerOptions runOptions;
+  THeadlessRun& run = runOptions.Headless;
+  EXPECT_TRUE(TakePlayerOptions(args, runOptions));
   EXPECT_THAT(args, ElementsAre("vanu", "-s", "game.dat", "/w"));
   EXPECT_EQ(run.OutputDir, "out");
   EXPECT_EQ(run.Frames, 10);
@@ -33,8 +35,9 @@ TEST(TakeHeadlessArguments, TakesItsOptionsAndLeavesTheRest) {
 
 TEST(TakeHeadlessArguments, DefaultsSaveTheLastFrame) {
   std::vector<std::string> args = {"vanu", "--capture=shots", "--frames=3"};
-  THeadlessRun run;
-  EXPECT_TRUE(TakeHeadlessArguments(args, run));
+  TPlayerOptions runOptions;
+  THeadlessRun& run = runOptions.Headless;
+  EXPECT_TRUE(TakePlayerOptions(args, runOptions));
   EXPECT_THAT(run.SavedFrames, ElementsAre(2));
   EXPECT_EQ(run.FramesPerSecond, 60.0f);
 }
@@ -43,8 +46,8 @@ TEST(TakeHeadlessArguments, WithoutCaptureEverythingStays) {
   // "--fullscreen" still reaches the switches; so does an unknown option.
   std::vector<std::string> args = {"vanu", "--fullscreen", "--other=1", "game.dat"};
   const std::vector<std::string> before = args;
-  THeadlessRun run;
-  EXPECT_FALSE(TakeHeadlessArguments(args, run));
+  TPlayerOptions runOptions;
+  EXPECT_FALSE(TakePlayerOptions(args, runOptions));
   EXPECT_EQ(args, before);
 }
 
@@ -72,8 +75,8 @@ TEST(TakeHeadlessArgumentsDeathTest, MalformedOptionsEndWithOneMessage) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.Args;
-    THeadlessRun run;
-    EXPECT_EXIT(TakeHeadlessArguments(args, run), testing::ExitedWithCode(1), c.Message) << args.back();
+    TPlayerOptions runOptions;
+    EXPECT_EXIT(TakePlayerOptions(args, runOptions), testing::ExitedWithCode(1), c.Message) << args.back();
   }
 }
 
@@ -88,12 +91,13 @@ TEST(TakeHeadlessArgumentsDeathTest, KeyScriptsAreCheckedBeforeTheRun) {
   for (const auto& [file, message] : {std::pair{bad, bad + ":3: unknown key 'Shfit'"},
                                       std::pair{huge, std::string("is 1048577 bytes, more than the 1 MiB")}}) {
     std::vector<std::string> args = {"vanu", "--capture=d", "--keys=" + file};
-    THeadlessRun run;
-    EXPECT_EXIT(TakeHeadlessArguments(args, run), testing::ExitedWithCode(1), message);
+    TPlayerOptions runOptions;
+    EXPECT_EXIT(TakePlayerOptions(args, runOptions), testing::ExitedWithCode(1), message);
   }
   std::vector<std::string> args = {"vanu", "--capture=d", "--keys=" + good};
-  THeadlessRun run;
-  EXPECT_TRUE(TakeHeadlessArguments(args, run));
+  TPlayerOptions runOptions;
+  THeadlessRun& run = runOptions.Headless;
+  EXPECT_TRUE(TakePlayerOptions(args, runOptions));
   ASSERT_EQ(run.Input.size(), 1u);
   EXPECT_EQ(run.Input[0].Frame, 10);
 }

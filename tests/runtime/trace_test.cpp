@@ -1,4 +1,5 @@
 #include "runtime/trace.h"
+#include "runtime/player_options.h"
 
 #include <gtest/gtest.h>
 
@@ -51,9 +52,14 @@ TEST_F(TraceTest, PrintsStatesSpawnsAndRemovalsWithTheirFrame) {
 
 TEST(TakeTraceArgument, TakesItOutWhereverItStands) {
   std::vector<std::string> args = {"vanu", "game.dat", "--trace", "-s"};
-  EXPECT_TRUE(TakeTraceArgument(args));
+  const auto takeTrace = [](std::vector<std::string>& args) {
+    TPlayerOptions options;
+    TakePlayerOptions(args, options);
+    return options.Trace;
+  };
+  EXPECT_TRUE(takeTrace(args));
   EXPECT_EQ(args, (std::vector<std::string>{"vanu", "game.dat", "-s"}));
-  EXPECT_FALSE(TakeTraceArgument(args));
+  EXPECT_FALSE(takeTrace(args));
 }
 
 }  // namespace
