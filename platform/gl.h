@@ -11,6 +11,7 @@
 #pragma once
 
 #include <GL/gl.h>  // types and constants only; its function declarations are never linked
+#include <GL/glext.h>  // Windows' GL/gl.h stops at OpenGL 1.1 and leaves this out
 
 #include "platform/gl_functions.h"
 
