@@ -90,6 +90,11 @@ LRESULT CALLBACK GameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SIZE:
       FollowWindowSize();
       return 0;
+    case WM_GETMINMAXINFO:
+      // A game may ask for any size, down to a pixel; the system's smallest
+      // captioned window is wider than that.
+      reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {1, 1};
+      return 0;
     case WM_ERASEBKGND:
       return 1;  // OpenGL paints every pixel
     default:
