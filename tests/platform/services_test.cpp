@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "support/picture_compare.h"
 
 namespace vanu {
 namespace {
@@ -47,14 +47,10 @@ TEST(PngTest, WrittenPixelsReadBack) {
   const uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 1, 2, 3, 4};
   ASSERT_TRUE(WritePng(path.c_str(), 2, 2, rgba));
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGBA;
-  EXPECT_EQ(image.width, 2u);
-  EXPECT_EQ(image.height, 2u);
-  uint8_t back[sizeof rgba] = {};
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back, 0, nullptr));
+  int32_t width = 0, height = 0;
+  const std::vector<uint8_t> back = test::ReadPngFile(path, width, height);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 2);
   EXPECT_THAT(back, testing::ElementsAreArray(rgba));
 
   EXPECT_FALSE(WritePng((TempPath("no-such-dir") + "/x.png").c_str(), 2, 2, rgba));
