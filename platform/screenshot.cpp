@@ -1,10 +1,11 @@
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/utf8_path.h"
 
 namespace vanu {
 
@@ -12,9 +13,10 @@ namespace {
 
 std::string ScreenshotBase = "vanu";
 
+// Anything there counts, a link to nothing included.
 bool PathExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(path), error));
 }
 
 }  // namespace

@@ -4,6 +4,12 @@
 // them, and frees each one once WinHTTP has let go of it. Redirects are
 // followed here, not by WinHTTP, so they keep the rules of every back end
 // (platform/web_rules.h).
+//
+// A request WinHTTP is still reading from when it is closed may report its
+// end only when its own receive timeout runs out. Its transfer has ended
+// for us at once (its answer is dropped); shutting down waits a moment for
+// such requests, then leaves their transfers to WinHTTP for good, so a late
+// callback never finds freed memory.
 #include <windows.h>
 #include <winhttp.h>
 
@@ -59,6 +65,7 @@ struct TWebEngine {
   std::condition_variable Wake;
   bool Stopping = false;
   TTransfers Transfers;
+  TTransfers Abandoned;   // ended, still held by WinHTTP at a shut-down; kept for the run
   TWebTimeouts Timeouts;  // main thread; copied into each fetch
   bool ExitHookSet = false;
 };
@@ -67,6 +74,8 @@ TWebEngine Web;
 // How often the worker looks for transfers past their time and for
 // transfers to free: fine enough for any time limit a test sets.
 constexpr auto WorkerLookInterval = std::chrono::milliseconds(20);
+// How long a shut-down waits for WinHTTP to let go of closed requests.
+constexpr auto ShutdownWait = std::chrono::milliseconds(500);
 
 // Closes the request under way; WinHTTP then reports it closing, the last
 // callback it makes for it. Under the transfer's lock.
@@ -80,12 +89,14 @@ void CloseRequest(TWebTransfer& transfer) {
 void Fail(TWebTransfer& transfer) {
   transfer.Ended = true;
   CloseRequest(transfer);
+  transfer.Answer = nullptr;
 }
 
 void Deliver(TWebTransfer& transfer) {
   transfer.Ended = true;
   CloseRequest(transfer);
   transfer.Answer(transfer.Body);
+  transfer.Answer = nullptr;
 }
 
 // Opens a request for transfer.Address and sends it. False when WinHTTP
@@ -119,6 +130,8 @@ bool SendRequest(TWebTransfer& transfer) {
   WinHttpSetOption(transfer.Request, WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
   const TWebTimeouts& limits = transfer.Timeouts;
   WinHttpSetTimeouts(transfer.Request, limits.ConnectMs, limits.ConnectMs, limits.TotalMs, limits.TotalMs);
+  DWORD responseMs = static_cast<DWORD>(limits.TotalMs);
+  WinHttpSetOption(transfer.Request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs, sizeof responseMs);
   return WinHttpSendRequest(transfer.Request, WINHTTP_NO_ADDITIONAL_HEADERS, 0, WINHTTP_NO_REQUEST_DATA, 0, 0,
                             context) != FALSE;
 }
@@ -196,7 +209,7 @@ void CALLBACK OnWinHttpEvent(HINTERNET handle, DWORD_PTR context, DWORD event, v
 
 // Worker: ends what is past its time (everything when stopping) and frees
 // what WinHTTP has let go of. True while there is something left to do.
-bool LookAtTransfers(bool stopping) {
+bool LookAtTransfers(bool stopping, TClock::time_point stopAsked) {
   const TClock::time_point now = TClock::now();
   std::lock_guard<std::mutex> lock(Web.Lock);
   auto& transfers = Web.Transfers;
@@ -210,17 +223,25 @@ bool LookAtTransfers(bool stopping) {
                                    return transfer->Ended && transfer->OpenRequests == 0;
                                  }),
                   transfers.end());
-  return !stopping || !transfers.empty();
+  if (!stopping || transfers.empty()) return !stopping;
+  if (now - stopAsked < ShutdownWait) return true;
+  for (auto& transfer : transfers) Web.Abandoned.push_back(std::move(transfer));
+  transfers.clear();
+  return false;
 }
 
 void RunWorker() {
-  for (;;) {
-    bool stopping = false;
+  TClock::time_point stopAsked;
+  for (bool stopping = false;;) {
     {
       std::unique_lock<std::mutex> lock(Web.Lock);
-      stopping = Web.Wake.wait_for(lock, WorkerLookInterval, [] { return Web.Stopping; });
+      if (!stopping && Web.Wake.wait_for(lock, WorkerLookInterval, [] { return Web.Stopping; })) {
+        stopping = true;
+        stopAsked = TClock::now();
+      }
     }
-    if (!LookAtTransfers(stopping)) return;
+    if (!LookAtTransfers(stopping, stopAsked)) return;
+    if (stopping) std::this_thread::sleep_for(WorkerLookInterval);
   }
 }
 
