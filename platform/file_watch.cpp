@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "platform/platform.h"
+#include "platform/utf8_path.h"
 
 namespace vanu {
 
@@ -15,14 +16,15 @@ double RealSeconds() {
 
 TFileStamp StampFile(const std::string& path) {
   namespace fs = std::filesystem;
+  const fs::path name = PathFromUtf8(path);
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::file_status status = fs::status(name, error);
   TFileStamp stamp;
   if (error || !fs::exists(status)) return stamp;
   stamp.Kind = fs::is_regular_file(status) ? 1 : 2;
   if (stamp.Kind != 1) return stamp;
-  stamp.Size = fs::file_size(path, error);
-  stamp.Changed = fs::last_write_time(path, error).time_since_epoch().count();
+  stamp.Size = fs::file_size(name, error);
+  stamp.Changed = fs::last_write_time(name, error).time_since_epoch().count();
   return stamp;
 }
 
