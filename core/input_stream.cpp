@@ -32,8 +32,10 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
   namespace fs = std::filesystem;
   bytes.clear();
   why.clear();
+  // The path is UTF-8 text on every system (not the narrow code page).
+  const fs::path name(std::u8string(path.begin(), path.end()));
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::file_status status = fs::status(name, error);
   if (status.type() == fs::file_type::not_found) {
     why = "does not exist";
     return false;
@@ -47,7 +49,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     why = NotAFile(status.type());
     return false;
   }
-  const uintmax_t size = fs::file_size(path, error);
+  const uintmax_t size = fs::file_size(name, error);
   if (error) {
     why = "cannot be read: " + error.message();
     return false;
@@ -56,7 +58,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     why = "is " + std::to_string(size) + " bytes, more than the " + SizeText(limit) + " a file read whole may hold";
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(name, std::ios::binary);
   if (!file) {
     why = std::string("cannot be opened: ") + std::strerror(errno);
     return false;
