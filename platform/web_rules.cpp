@@ -3,10 +3,21 @@
 #include <strings.h>
 
 #include <algorithm>
-
-#include "platform/web.h"
+#include <utility>
 
 namespace vanu {
+
+namespace {
+
+TWebTimeouts Timeouts;  // main thread; copied into each request
+
+}  // namespace
+
+void SetWebTimeouts(const TWebTimeouts& timeouts) { Timeouts = timeouts; }
+
+TWebRequest MakeWebRequest(const char* address, size_t maxBytes, TWebAnswer answer) {
+  return TWebRequest{address, maxBytes, std::move(answer), Timeouts};
+}
 
 bool IsWebAddress(const char* address) {
   if (!address) return false;

@@ -40,10 +40,7 @@ using TClock = std::chrono::steady_clock;
 // caused it.
 struct TWebTransfer {
   std::recursive_mutex Lock;
-  std::string Address;  // of the request under way, after any redirects
-  size_t MaxBytes = 0;
-  TWebAnswer Answer;
-  TWebTimeouts Timeouts;
+  TWebRequest Asked;  // its Address is the request's under way, after any redirects
   TClock::time_point Deadline;
   int32_t Redirects = 0;
   HINTERNET Connection = nullptr;
@@ -65,8 +62,7 @@ struct TWebEngine {
   std::condition_variable Wake;
   bool Stopping = false;
   TTransfers Transfers;
-  TTransfers Abandoned;   // ended, still held by WinHTTP at a shut-down; kept for the run
-  TWebTimeouts Timeouts;  // main thread; copied into each fetch
+  TTransfers Abandoned;  // ended, still held by WinHTTP at a shut-down; kept for the run
   bool ExitHookSet = false;
 };
 TWebEngine Web;
@@ -89,20 +85,20 @@ void CloseRequest(TWebTransfer& transfer) {
 void Fail(TWebTransfer& transfer) {
   transfer.Ended = true;
   CloseRequest(transfer);
-  transfer.Answer = nullptr;
+  transfer.Asked.Answer = nullptr;
 }
 
 void Deliver(TWebTransfer& transfer) {
   transfer.Ended = true;
   CloseRequest(transfer);
-  transfer.Answer(transfer.Body);
-  transfer.Answer = nullptr;
+  transfer.Asked.Answer(transfer.Body);
+  transfer.Asked.Answer = nullptr;
 }
 
-// Opens a request for transfer.Address and sends it. False when WinHTTP
+// Opens a request for transfer.Asked.Address and sends it. False when WinHTTP
 // refuses (an address it cannot parse, say).
 bool SendRequest(TWebTransfer& transfer) {
-  const std::wstring address = WideFromUtf8(transfer.Address.c_str());
+  const std::wstring address = WideFromUtf8(transfer.Asked.Address.c_str());
   URL_COMPONENTS parts{};
   parts.dwStructSize = sizeof parts;
   wchar_t host[256] = {};
@@ -128,7 +124,7 @@ bool SendRequest(TWebTransfer& transfer) {
   WinHttpSetOption(transfer.Request, WINHTTP_OPTION_CONTEXT_VALUE, &context, sizeof context);
   DWORD noRedirects = WINHTTP_DISABLE_REDIRECTS;
   WinHttpSetOption(transfer.Request, WINHTTP_OPTION_DISABLE_FEATURE, &noRedirects, sizeof noRedirects);
-  const TWebTimeouts& limits = transfer.Timeouts;
+  const TWebTimeouts& limits = transfer.Asked.Timeouts;
   WinHttpSetTimeouts(transfer.Request, limits.ConnectMs, limits.ConnectMs, limits.TotalMs, limits.TotalMs);
   DWORD responseMs = static_cast<DWORD>(limits.TotalMs);
   WinHttpSetOption(transfer.Request, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &responseMs, sizeof responseMs);
@@ -137,7 +133,7 @@ bool SendRequest(TWebTransfer& transfer) {
 }
 
 void ReadMore(TWebTransfer& transfer) {
-  const size_t wanted = std::min(sizeof transfer.Chunk, transfer.MaxBytes - transfer.Body.size());
+  const size_t wanted = std::min(sizeof transfer.Chunk, transfer.Asked.MaxBytes - transfer.Body.size());
   if (!WinHttpReadData(transfer.Request, transfer.Chunk, static_cast<DWORD>(wanted), nullptr)) Fail(transfer);
 }
 
@@ -162,20 +158,20 @@ void OnHeaders(TWebTransfer& transfer) {
                       WINHTTP_HEADER_NAME_BY_INDEX, &status, &size, WINHTTP_NO_HEADER_INDEX);
   const std::string location = Location(transfer.Request);
   if (IsRedirectStatus(static_cast<int32_t>(status)) && !location.empty()) {
-    const std::string next = RedirectTarget(transfer.Address, location, transfer.Redirects);
+    const std::string next = RedirectTarget(transfer.Asked.Address, location, transfer.Redirects);
     CloseRequest(transfer);
     if (next.empty()) return Fail(transfer);
     ++transfer.Redirects;
-    transfer.Address = next;
+    transfer.Asked.Address = next;
     if (!SendRequest(transfer)) Fail(transfer);
     return;
   }
-  if (transfer.MaxBytes == 0) return Deliver(transfer);
+  if (transfer.Asked.MaxBytes == 0) return Deliver(transfer);
   ReadMore(transfer);
 }
 
 void OnRead(TWebTransfer& transfer, DWORD bytes) {
-  if (bytes == 0 || KeepBodyBytes(transfer.Body, transfer.MaxBytes, transfer.Chunk, bytes)) return Deliver(transfer);
+  if (bytes == 0 || KeepBodyBytes(transfer.Body, transfer.Asked.MaxBytes, transfer.Chunk, bytes)) return Deliver(transfer);
   ReadMore(transfer);
 }
 
@@ -262,17 +258,12 @@ bool StartEngine() {
 
 }  // namespace
 
-void SetWebTimeouts(const TWebTimeouts& timeouts) { Web.Timeouts = timeouts; }
-
 bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer) {
   if (!IsWebAddress(address)) return false;
   if (!Web.Session && !StartEngine()) return false;
   auto transfer = std::make_unique<TWebTransfer>();
-  transfer->Address = address;
-  transfer->MaxBytes = maxBytes;
-  transfer->Answer = std::move(answer);
-  transfer->Timeouts = Web.Timeouts;
-  transfer->Deadline = TClock::now() + std::chrono::milliseconds(Web.Timeouts.TotalMs);
+  transfer->Asked = MakeWebRequest(address, maxBytes, std::move(answer));
+  transfer->Deadline = TClock::now() + std::chrono::milliseconds(transfer->Asked.Timeouts.TotalMs);
   TWebTransfer& started = *transfer;
   std::lock_guard<std::mutex> lock(Web.Lock);
   std::lock_guard<std::recursive_mutex> transferLock(started.Lock);
