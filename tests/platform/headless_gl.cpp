@@ -31,8 +31,12 @@ namespace {
 // In a fresh child process, so that the video driver is chosen anew.
 TEST(HeadlessDeathTest, OffScreenHiddenWindowedAndNoDialog) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(ReportHeadlessRun(), testing::ExitedWithCode(0),
-              "driver=(offscreen|win32) hidden=1 fullscreen=0 size=64x48 dialog=1");
+#ifdef _WIN32
+  const char* const expected = "driver=win32 hidden=1 fullscreen=0 size=64x48 dialog=1";
+#else
+  const char* const expected = "driver=offscreen hidden=1 fullscreen=0 size=64x48 dialog=1";
+#endif
+  EXPECT_EXIT(ReportHeadlessRun(), testing::ExitedWithCode(0), expected);
 }
 
 }  // namespace
