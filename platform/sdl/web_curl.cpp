@@ -11,8 +11,9 @@
 #include <thread>
 #include <utility>
 
-#include "platform/curl_library.h"
+#include "platform/sdl/curl_library.h"
 #include "platform/web.h"
+#include "platform/web_rules.h"
 
 namespace vanu {
 
@@ -59,9 +60,7 @@ constexpr int WorkerPollMs = 1000;
 size_t KeepBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<TWebTransfer*>(user);
   const size_t bytes = size * count;
-  const size_t kept = std::min(bytes, transfer->MaxBytes - transfer->Body.size());
-  transfer->Body.insert(transfer->Body.end(), data, data + kept);
-  if (transfer->Body.size() < transfer->MaxBytes) return bytes;
+  if (!KeepBodyBytes(transfer->Body, transfer->MaxBytes, reinterpret_cast<const uint8_t*>(data), bytes)) return bytes;
   transfer->Full = true;
   return 0;
 }
