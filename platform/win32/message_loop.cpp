@@ -1,7 +1,6 @@
 #include <windowsx.h>
 
 #include "platform/watchdog.h"
-#include "platform/win32/codes.h"
 #include "platform/win32/win32_platform.h"
 
 namespace vanu {
@@ -29,8 +28,9 @@ bool HandlePlayerKey(WPARAM key, LPARAM flags) {
 
 void HandleKey(WPARAM virtualKey, LPARAM flags, bool down) {
   if (down && HandlePlayerKey(virtualKey, flags)) return;
-  const int32_t key = GameKeyFromVirtualKey(static_cast<uint32_t>(virtualKey));
-  if (key == 0) return;
+  // Windows' virtual-key codes are the engine's own.
+  const int32_t key = static_cast<int32_t>(virtualKey);
+  if (!IsGameKey(key)) return;
   if (!down && key == VK_ESCAPE && Win.EscapeQuits && *Win.EscapeQuits) Win.QuitPosted = true;
   SetKeyState(key, down);
 }

@@ -147,7 +147,8 @@ void RegisterGameWindowClass() {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the standard arrow
   windowClass.lpszClassName = GameWindowClass;
-  if (!RegisterClassExW(&windowClass)) FailWithSystemReason("Failed to register window class");
+  if (!RegisterClassExW(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+    FailWithSystemReason("Failed to register window class");
 }
 
 // Double-buffered RGBA with a 16-bit depth buffer; alpha comes only with 32
