@@ -32,13 +32,13 @@ TEST(FilesTest, ReadWholeFile) {
 }
 
 TEST(FilesTest, ExecutableDirectory) {
-  const std::string program = ExecutablePath();
-  EXPECT_EQ(std::filesystem::path(program).filename(), "test_platform");
+  const std::filesystem::path program = ExecutablePath();
+  EXPECT_EQ(program.stem(), "test_platform");  // test_platform.exe on Windows
   const std::string beside = ExecutableDirectoryPath("vanu.dat");
-  EXPECT_EQ(beside, std::filesystem::path(program).parent_path().string() + "/vanu.dat");
+  EXPECT_EQ(beside, (program.parent_path() / "vanu.dat").string());
 
   std::vector<uint8_t> contents;
-  EXPECT_TRUE(ReadWholeFile("test_platform", true, contents));
+  EXPECT_TRUE(ReadWholeFile(program.filename().string().c_str(), true, contents));
   EXPECT_GT(contents.size(), 1000u);
 }
 
