@@ -37,7 +37,9 @@ using TClock = std::chrono::steady_clock;
 // Every WinHTTP call on Request, and every field, is made under Lock, so
 // the worker never closes a handle another thread is about to use. The
 // lock is recursive: WinHTTP may run a callback inside the call that
-// caused it.
+// caused it. Lock order: a thread holding a transfer's lock never waits
+// for the engine's (an answer may wait for the main thread, which may be
+// starting a fetch).
 struct TWebTransfer {
   std::recursive_mutex Lock;
   TWebRequest Asked;  // its Address is the request's under way, after any redirects
@@ -46,6 +48,7 @@ struct TWebTransfer {
   HINTERNET Connection = nullptr;
   HINTERNET Request = nullptr;
   int32_t OpenRequests = 0;  // opened and not yet reported closing
+  bool Sent = false;         // its first request was sent, by the worker
   bool Ended = false;        // answered or failed: nothing more is started
   std::vector<uint8_t> Body;
   uint8_t Chunk[16384] = {};  // WinHTTP reads into it until the read completes
@@ -54,13 +57,16 @@ struct TWebTransfer {
 using TTransfers = std::vector<std::unique_ptr<TWebTransfer>>;
 
 // The engine, live from the first fetch until ShutdownWeb. Transfers is
-// under Lock: the main thread adds, the worker removes.
+// under Lock: the main thread adds, the worker removes. The worker makes
+// every request's first call, so WinHTTP never runs a callback on the
+// main thread.
 struct TWebEngine {
   HINTERNET Session = nullptr;
   std::thread Worker;
   std::mutex Lock;
   std::condition_variable Wake;
-  bool Stopping = false;
+  bool Stopping = false;      // under Lock
+  bool NewTransfers = false;  // under Lock
   TTransfers Transfers;
   TTransfers Abandoned;  // ended, still held by WinHTTP at a shut-down; kept for the run
   bool ExitHookSet = false;
@@ -203,20 +209,32 @@ void CALLBACK OnWinHttpEvent(HINTERNET handle, DWORD_PTR context, DWORD event, v
   }
 }
 
-// Worker: ends what is past its time (everything when stopping) and frees
-// what WinHTTP has let go of. True while there is something left to do.
+// Worker: sends what is new, ends what is past its time (everything when
+// stopping) and frees what WinHTTP has let go of. True while there is
+// something left to do. Only the worker removes transfers, so the ones
+// it saw stay while it looks at them without the engine's lock.
 bool LookAtTransfers(bool stopping, TClock::time_point stopAsked) {
   const TClock::time_point now = TClock::now();
+  std::vector<TWebTransfer*> seen;
+  {
+    std::lock_guard<std::mutex> lock(Web.Lock);
+    for (auto& transfer : Web.Transfers) seen.push_back(transfer.get());
+  }
+  std::vector<TWebTransfer*> done;
+  for (TWebTransfer* transfer : seen) {
+    std::lock_guard<std::recursive_mutex> transferLock(transfer->Lock);
+    if (!transfer->Sent && !stopping) {
+      transfer->Sent = true;
+      if (!SendRequest(*transfer)) Fail(*transfer);
+    }
+    if (!transfer->Ended && (stopping || now >= transfer->Deadline)) Fail(*transfer);
+    if (transfer->Ended && transfer->OpenRequests == 0) done.push_back(transfer);
+  }
   std::lock_guard<std::mutex> lock(Web.Lock);
   auto& transfers = Web.Transfers;
-  for (auto& transfer : transfers) {
-    std::lock_guard<std::recursive_mutex> transferLock(transfer->Lock);
-    if (!transfer->Ended && (stopping || now >= transfer->Deadline)) Fail(*transfer);
-  }
   transfers.erase(std::remove_if(transfers.begin(), transfers.end(),
-                                 [](const std::unique_ptr<TWebTransfer>& transfer) {
-                                   std::lock_guard<std::recursive_mutex> transferLock(transfer->Lock);
-                                   return transfer->Ended && transfer->OpenRequests == 0;
+                                 [&](const std::unique_ptr<TWebTransfer>& transfer) {
+                                   return std::find(done.begin(), done.end(), transfer.get()) != done.end();
                                  }),
                   transfers.end());
   if (!stopping || transfers.empty()) return !stopping;
@@ -231,7 +249,9 @@ void RunWorker() {
   for (bool stopping = false;;) {
     {
       std::unique_lock<std::mutex> lock(Web.Lock);
-      if (!stopping && Web.Wake.wait_for(lock, WorkerLookInterval, [] { return Web.Stopping; })) {
+      if (!stopping) Web.Wake.wait_for(lock, WorkerLookInterval, [] { return Web.Stopping || Web.NewTransfers; });
+      Web.NewTransfers = false;
+      if (!stopping && Web.Stopping) {
         stopping = true;
         stopAsked = TClock::now();
       }
@@ -264,11 +284,12 @@ bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer) {
   auto transfer = std::make_unique<TWebTransfer>();
   transfer->Asked = MakeWebRequest(address, maxBytes, std::move(answer));
   transfer->Deadline = TClock::now() + std::chrono::milliseconds(transfer->Asked.Timeouts.TotalMs);
-  TWebTransfer& started = *transfer;
-  std::lock_guard<std::mutex> lock(Web.Lock);
-  std::lock_guard<std::recursive_mutex> transferLock(started.Lock);
-  Web.Transfers.push_back(std::move(transfer));
-  if (!SendRequest(started)) Fail(started);  // the worker frees it
+  {
+    std::lock_guard<std::mutex> lock(Web.Lock);
+    Web.Transfers.push_back(std::move(transfer));
+    Web.NewTransfers = true;
+  }
+  Web.Wake.notify_one();
   return true;
 }
 
