@@ -8,7 +8,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play windows test test-fast test-windows test-asan test-tsan fuzz soak bench clean
+.PHONY: all deps build play windows test test-fast test-windows test-asan test-tsan fuzz soak bench clean generated
 
 all: build
 
@@ -36,6 +36,14 @@ $(WIN_BUILD)/CMakeCache.txt: | $(BUILD)/CMakeCache.txt
 windows: deps $(WIN_BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vanu-tool
 	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The files written from the code (docs/contributing.md): the class and
+# property reference, the schema of project text and the pinned block layout.
+generated: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vanu-tool test_tools
+	$(BUILD)/vanu-tool reference > docs/reference.md
+	$(BUILD)/vanu-tool schema > docs/project-text.schema.json
+	VANU_WRITE_LAYOUT=1 $(BUILD)/tests/test_tools --gtest_filter='BlockFormat.*'
 
 # Every test: the normal build (with the OpenGL tests on Mesa's software
 # renderer), then the sanitizer builds, then the fuzzers for a bounded time,

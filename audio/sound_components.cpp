@@ -76,9 +76,9 @@ const TVoice* TSound::NoteTemplate() {
   if (SampleData.Data == CopiedFrom.Data && SampleData.Size == CopiedFrom.Size) return &Voice;
   ReleaseSample();
   if (SampleData.Size > 0 && SampleData.Data != nullptr) {
-    auto* copy = new uint8_t[size_t(SampleData.Size)];
-    std::memcpy(copy, SampleData.Data, size_t(SampleData.Size));
-    Voice.SampleData = TJBinary{SampleData.Size, copy};
+    SampleCopy = std::make_unique_for_overwrite<uint8_t[]>(size_t(SampleData.Size));
+    std::memcpy(SampleCopy.get(), SampleData.Data, size_t(SampleData.Size));
+    Voice.SampleData = TJBinary{SampleData.Size, SampleCopy.get()};
   }
   CopiedFrom = SampleData;
   return &Voice;
@@ -86,8 +86,8 @@ const TVoice* TSound::NoteTemplate() {
 
 void TSound::ReleaseSample() {
   ForgetSound(&Voice);
-  delete[] Voice.SampleData.Data;
   Voice.SampleData = TJBinary{};
+  SampleCopy.reset();
 }
 
 // ---- TPlaySound -------------------------------------------------------------

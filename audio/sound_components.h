@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "audio/voice.h"
 #include "core/command.h"
@@ -45,6 +46,7 @@ class TSound : public TJComponent {
  private:
   // Ends every voice that reads the copy, drops the queued notes and frees it.
   void ReleaseSample();
+  std::unique_ptr<uint8_t[]> SampleCopy;  // the bytes Voice.SampleData points to
   TJBinary CopiedFrom = {};  // the property's blob when the copy was taken
 };
 

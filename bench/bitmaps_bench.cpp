@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/gl_bench_support.h"
 #include "bitmaps/bitmap.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "runtime/init_subsystems.h"
 #include "tools/project_builder.h"
 
@@ -52,17 +53,11 @@ TJBitmap* BuildBitmap(const std::string& text) {
 // own), which a machine busy with other work disturbs less than the clock
 // on the wall. Each benchmark alternates its two measurements, so drift
 // reaches both alike.
-double ProcessSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 template <class F>
 double Seconds(F&& work) {
-  const double start = ProcessSeconds();
+  const double start = bench::ProcessSeconds();
   work();
-  return ProcessSeconds() - start;
+  return bench::ProcessSeconds() - start;
 }
 
 // Seconds for one production of the bitmap.

@@ -51,6 +51,14 @@ inline double ThreadSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
+// Processor time of the whole process: Mesa rasterises on threads of its
+// own, which this thread's time would leave out.
+inline double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 // Runs each once on a tracing table: the number of calls the engine made
 // when the reference made the same ones (by name, in order), else -1.
 // Leaves the table empty and untraced.
@@ -70,17 +78,18 @@ int64_t SameCalls(Engine engine, Native native) {
 }
 
 // Times both in turn, once per iteration of the state; returns the engine's
-// and the reference's processor seconds in all.
+// and the reference's processor seconds in all, by `clock`.
 template <class Engine, class Native>
-std::pair<double, double> TimeBoth(benchmark::State& state, Engine engine, Native native) {
+std::pair<double, double> TimeBoth(benchmark::State& state, Engine engine, Native native,
+                                   double (*clock)() = ThreadSeconds) {
   double engineSeconds = 0, nativeSeconds = 0;
   for (auto _ : state) {
-    double start = ThreadSeconds();
+    double start = clock();
     engine();
-    engineSeconds += ThreadSeconds() - start;
-    start = ThreadSeconds();
+    engineSeconds += clock() - start;
+    start = clock();
     native();
-    nativeSeconds += ThreadSeconds() - start;
+    nativeSeconds += clock() - start;
   }
   return {engineSeconds, nativeSeconds};
 }

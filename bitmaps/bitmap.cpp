@@ -1,5 +1,6 @@
 #include "bitmaps/bitmap.h"
 
+#include "core/registry.h"
 #include "platform/watchdog.h"
 
 namespace vanu {
@@ -145,8 +146,8 @@ TJBitmap* CreateLike(const TJBitmap* like) {
   const int64_t bytes = int64_t{4} * like->PixelCount();
   ChargeContent(like, like->Filter == bfMipmap ? bytes + bytes / 3 : bytes, room);
   ReleaseContent(room);
-  auto* bitmap = new TJBitmap;
-  bitmap->Create(nullptr);
+  const TJComponentInfo& bitmapClass = *GetInfoById(static_cast<int>(TClassId::Bitmap));
+  auto* bitmap = static_cast<TJBitmap*>(CreateComponent(bitmapClass, nullptr));
   bitmap->Width = like->Width;
   bitmap->Height = like->Height;
   bitmap->Filter = like->Filter;

@@ -1,7 +1,8 @@
 // TJArrayList: the engine's growable list of references. It either owns its
 // elements (destroying them when they are removed, cleared or the list dies)
 // or only refers to them. Element slots are plain pointers so the expression
-// machine can address a slot directly (ItemAddress).
+// machine can address a slot directly (ItemAddress). Pop is the one way to
+// take an element out alive: it never destroys what it hands back.
 #pragma once
 
 #include <cstdint>
@@ -82,10 +83,11 @@ class TJArrayList {
     VANU_ASSERT(Count > 0);
     return Items[Count - 1];
   }
+  // Takes the last element off and hands it to the caller without
+  // destroying it: on an owning list the caller owns it from then on.
   T* Pop() {
-    T* item = Last();
-    RemoveAt(Count - 1);
-    return item;
+    VANU_ASSERT(Count > 0);
+    return Items[--Count];
   }
   void Clear() {
     if (ReferencesOnly) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assert.h"
 #include "core/command.h"
 #include "core/component_path.h"
 #include "core/fatal.h"
@@ -90,7 +91,7 @@ bool ReadPropertyRefNumber(const TJPropertyRef& ref, float& number) {
 }
 
 void GetProperty(TJComponent* c, const TJProperty* p, TJPropertyValue& value) {
-  if (p->Kind >= PropertyKindCount) FatalError("GetProperty no handler");
+  VANU_ASSERT(p->Kind < PropertyKindCount);  // kinds come from DeclareProperties, never from a block
   std::memcpy(value.Bytes, PropertyAddress(c, p), PropertyStorageSize(p->Kind));
 }
 
@@ -107,7 +108,7 @@ void SetProperty(TJComponent* c, const TJProperty* p, const TJPropertyValue& val
       break;
     }
     default:
-      if (p->Kind >= PropertyKindCount) FatalError("SetProperty no handler");
+      VANU_ASSERT(p->Kind < PropertyKindCount);
       std::memcpy(storage, value.Bytes, PropertyStorageSize(p->Kind));
   }
   Change(c);

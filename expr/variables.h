@@ -41,7 +41,9 @@ class TDefineArray : public TDefineVariableBase {
   uint8_t Persistent = 0;  // boolean
   TJBinary StoredValues{};
 
-  // Run-time block of a non-persistent array; null until first use.
+  // Run-time block of a non-persistent array; null until first use. Owned:
+  // calloc'd when first used, freed by the destructor (a plain pointer, since
+  // compiled code reads and writes the cells through it).
   uint32_t* Block = nullptr;
   int32_t BlockCount = 0;  // cells in Block
   // Cells this array holds against the budget: its run-time block's, and its

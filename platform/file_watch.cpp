@@ -1,8 +1,9 @@
+#include "platform/file_watch.h"
+
 #include <chrono>
 #include <filesystem>
 
-#include "platform/platform.h"
-#include "platform/utf8_path.h"
+#include "platform/files.h"
 
 namespace vanu {
 
@@ -13,20 +14,6 @@ double RealSeconds() {
 }
 
 }  // namespace
-
-TFileStamp StampFile(const std::string& path) {
-  namespace fs = std::filesystem;
-  const fs::path name = PathFromUtf8(path);
-  std::error_code error;
-  const fs::file_status status = fs::status(name, error);
-  TFileStamp stamp;
-  if (error || !fs::exists(status)) return stamp;
-  stamp.Kind = fs::is_regular_file(status) ? 1 : 2;
-  if (stamp.Kind != 1) return stamp;
-  stamp.Size = fs::file_size(name, error);
-  stamp.Changed = fs::last_write_time(name, error).time_since_epoch().count();
-  return stamp;
-}
 
 void WatchFiles(TFileWatch& watch, const std::vector<std::string>& paths) {
   watch.Paths = paths;

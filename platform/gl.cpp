@@ -5,7 +5,8 @@
 
 #include "core/fatal.h"
 #include "platform/gl_library.h"
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/error_box.h"
 
 namespace vanu {
 

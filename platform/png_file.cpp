@@ -1,3 +1,5 @@
+#include "platform/png_file.h"
+
 // PNG files are encoded here, the same on every platform: stb_image_write
 // lays out the file and filters the rows, zlib compresses them (better and
 // faster than stb's own deflate).
@@ -6,7 +8,6 @@
 #include <cstdlib>
 
 #include "platform/output_file.h"
-#include "platform/platform.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/frame_capture.h"
+#include "platform/png_file.h"
 #include "platform/utf8_path.h"
 
 namespace vanu {

@@ -6,6 +6,7 @@
 #include "math/matrix.h"
 #include "platform/gl.h"
 #include "render/material.h"
+#include "render/model_batch.h"
 #include "render/render_commands.h"
 #include "render/render_model.h"
 #include "render/render_state.h"
@@ -21,63 +22,112 @@ bool DrawsNothing(const TModel* model) {
 bool IsExactly(const TJComponent* c, const std::type_info& type) { return *c->Info->Type == type; }
 
 // What a model draws when its render lists are exactly a UseMaterial and a
-// RenderMesh, both set, and its mesh needs no producing: models in a row
-// that draw the same share the mesh's preparing and client arrays. A model
-// drawn otherwise has no mesh here.
+// RenderMesh or RenderSprite, both set, and its mesh needs no producing:
+// models in a row that draw the same are drawn together. A model drawn
+// otherwise has no material here.
 struct TMeshDraw {
   TMaterial* Material = nullptr;
-  TMesh* Mesh = nullptr;
+  TMesh* Mesh = nullptr;  // null: the unit quad
+  bool Batched = false;   // drawn in a batch, else one by one
 };
+
+bool SameDraw(const TMeshDraw& a, const TMeshDraw& b) { return a.Material == b.Material && a.Mesh == b.Mesh; }
 
 TMeshDraw MeshDrawOf(const TModel* model) {
   const TJComponentList* list = model->OnRender;
   if (list->Count != 2 || (model->CurrentState && model->CurrentState->OnRender->Count != 0)) return {};
   const TJComponent* first = list->Items[0];
   const TJComponent* second = list->Items[1];
-  if (!IsExactly(first, typeid(TUseMaterial)) || !IsExactly(second, typeid(TRenderMesh))) return {};
+  if (!IsExactly(first, typeid(TUseMaterial))) return {};
   TMaterial* material = static_cast<const TUseMaterial*>(first)->Material;
+  if (!material) return {};
+  if (IsExactly(second, typeid(TRenderSprite))) return {material, nullptr};
+  if (!IsExactly(second, typeid(TRenderMesh))) return {};
   TMesh* mesh = static_cast<const TRenderMesh*>(second)->Mesh;
-  if (!material || !mesh || MeshNeedsProducing(mesh)) return {};
+  if (!mesh || MeshNeedsProducing(mesh)) return {};
   return {material, mesh};
 }
 
-// The mesh whose client arrays are pointed at and enabled, between models
-// that draw it; null when none.
+// The row of models being drawn: a batch being gathered, or models of one
+// mesh drawn one by one with its client arrays pointed at and enabled once,
+// at the first; no material when neither. First is the row's first model,
+// null until one is drawn or gathered.
 struct TModelDrawing {
-  TMaterial* Material = nullptr;
-  TMesh* Mesh = nullptr;
+  TMeshDraw Row;
+  TModel* First = nullptr;
 };
-
-void EndRow(TModelDrawing& drawing) {
-  if (drawing.Mesh) EndMeshDraws(drawing.Mesh);
-  drawing = {};
-}
 
 // The calls RenderModel makes for such a model, with the mesh's arrays
 // enabled once for the row: the same matrices, colours and states at each
 // draw, one draw call per model.
-void DrawInRow(TModelDrawing& drawing, TModel* model, const TMeshDraw& draw) {
-  if (drawing.Mesh != draw.Mesh || drawing.Material != draw.Material) EndRow(drawing);
+void DrawInRow(TModelDrawing& drawing, TModel* model) {
   gl.PushMatrix();
   ApplyTransform(model->Position, model->Rotation, model->Scale);
-  ApplyMaterial(RenderState.CurrentMaterial, draw.Material);
-  if (!drawing.Mesh) {
-    BeginMeshDraws(draw.Mesh);  // a mesh that needs no producing has data
-    drawing = {draw.Material, draw.Mesh};
+  ApplyMaterial(RenderState.CurrentMaterial, drawing.Row.Material);
+  if (!drawing.First) {
+    BeginMeshDraws(drawing.Row.Mesh);  // a mesh that needs no producing has data
+    drawing.First = model;
   }
-  DrawMeshElements(draw.Mesh);
+  DrawMeshElements(drawing.Row.Mesh);
   gl.PopMatrix();
 }
 
-void DrawAsCurrent(TModelDrawing& drawing, TModel* model) {
-  ModelContext.CurrentModel = model;
-  const TMeshDraw draw = MeshDrawOf(model);
-  if (draw.Mesh) {
-    DrawInRow(drawing, model, draw);
+// A model a row ended with alone: a mesh as in a row of its own, a quad as
+// its render list draws it.
+void DrawAlone(const TMeshDraw& draw, TModel* model) {
+  if (!draw.Mesh) {
+    RenderModel(model);
     return;
   }
-  EndRow(drawing);
-  RenderModel(model);
+  TModelDrawing row{draw, nullptr};
+  DrawInRow(row, model);
+  EndMeshDraws(draw.Mesh);
+}
+
+void EndRow(TModelDrawing& drawing) {
+  if (drawing.Row.Batched) {
+    // A batch of one is drawn as it always was.
+    if (ModelBatch.Models == 1) {
+      ModelContext.CurrentModel = drawing.First;
+      DrawAlone(drawing.Row, drawing.First);
+    } else {
+      DrawBatch(ModelBatch);
+    }
+  } else if (drawing.Row.Mesh) {
+    EndMeshDraws(drawing.Row.Mesh);
+  }
+  drawing = {};
+}
+
+void StartRow(TModelDrawing& drawing, TMeshDraw draw, const TModel* model) {
+  draw.Batched = CanBatch(draw.Material, draw.Mesh) && CanBatchModel(draw.Material, model);
+  if (draw.Batched) BeginBatch(ModelBatch, draw.Material, draw.Mesh);
+  drawing.Row = draw;
+}
+
+bool JoinsRow(const TModelDrawing& drawing, const TMeshDraw& draw, const TModel* model) {
+  if (!SameDraw(drawing.Row, draw)) return false;
+  return !drawing.Row.Batched || (BatchHasRoom(ModelBatch) && CanBatchModel(draw.Material, model));
+}
+
+void DrawAsCurrent(TModelDrawing& drawing, TModel* model) {
+  const TMeshDraw draw = MeshDrawOf(model);
+  if (drawing.Row.Material && !JoinsRow(drawing, draw, model)) EndRow(drawing);
+  ModelContext.CurrentModel = model;
+  if (!draw.Material) {
+    RenderModel(model);
+    return;
+  }
+  if (!drawing.Row.Material) StartRow(drawing, draw, model);
+  if (drawing.Row.Batched) {
+    if (!drawing.First) drawing.First = model;
+    AddToBatch(ModelBatch, model);
+  } else if (drawing.Row.Mesh) {
+    DrawInRow(drawing, model);
+  } else {
+    drawing = {};  // quads that cannot be batched are drawn as they are
+    RenderModel(model);
+  }
 }
 
 void DrawLiveModels(TModels& models, TModelList& depthSorted) {

@@ -15,9 +15,10 @@ namespace vanu {
 // the smallest. Lengths are read once: a model spawned while drawing is
 // drawn from the next pass on. Models with empty render lists are passed
 // over (no transform, no CurrentModel, no ViewDepth). Models in a row
-// whose lists are one UseMaterial and one RenderMesh of the same material
-// and mesh make the calls their lists would, but point the mesh's client
-// arrays once for the row.
+// whose lists are one UseMaterial and one RenderMesh or RenderSprite of the
+// same material and mesh (or quad) are drawn together: as one batch when
+// CanBatch accepts them (render/model_batch.h), else making the calls their
+// lists would, but pointing the mesh's client arrays once for the row.
 void DrawModels(TModels& models, TModelList& depthSorted);
 
 // Sorts ascending by ViewDepth with a cocktail shaker sort: forward and

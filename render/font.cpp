@@ -7,7 +7,7 @@
 #include "core/class_ids.h"
 #include "core/registry.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/glyph_pictures.h"
 
 namespace vanu {
 
@@ -39,9 +39,9 @@ void PrepareGlyphs(TFont& font) {
   for (int32_t i = 0; i < GlyphSizeCount; ++i) {
     const int32_t size = GlyphSizes[i];
     RenderGlyphPictures(size, FirstGlyphCode, FirstGlyphCode + GlyphCount - 1, pixels);
-    font.Glyphs[i] = new TJComponentList();
+    font.Glyphs[i] = std::make_unique<TJComponentList>();
     for (int32_t j = 0; j < GlyphCount; ++j) {
-      auto* glyph = static_cast<TJBitmap*>(CreateComponent(bitmapClass, font.Glyphs[i]));
+      auto* glyph = static_cast<TJBitmap*>(CreateComponent(bitmapClass, font.Glyphs[i].get()));
       glyph->Width = glyph->Height = static_cast<uint8_t>(i);
       if (j < GlyphCount - 1)
         glyph->SetPendingPixels(pixels.data() + static_cast<size_t>(j) * size * size * 4, GL_RGBA,
@@ -83,10 +83,6 @@ void DrawGlyph(TFont& font, uint8_t code, float pixelSize) {
 }
 
 }  // namespace
-
-TFont::~TFont() {
-  for (TJComponentList* list : Glyphs) delete list;
-}
 
 void TFont::DeclareProperties(TJPropertyList& list) {
   TJComponent::DeclareProperties(list);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "bitmaps/bitmap.h"
 #include "core/component.h"
@@ -39,9 +40,8 @@ class TFont : public TJComponent {
   float Top = 0;
   int32_t Columns = 0;  // at least 1
   // System font: GlyphCount bitmaps per size of GlyphSizes, owned.
-  TJComponentList* Glyphs[GlyphSizeCount] = {};
+  std::unique_ptr<TJComponentList> Glyphs[GlyphSizeCount];
 
-  ~TFont() override;
   void DeclareProperties(TJPropertyList& list) override;
 };
 

@@ -1,6 +1,7 @@
 #include "render/render_commands.h"
 
 #include "bitmaps/unit_quad.h"
+#include "core/registry.h"
 #include "platform/gl.h"
 #include "render/drawing.h"
 
@@ -44,5 +45,13 @@ void TRenderSetColor::DeclareProperties(TJPropertyList& list) {
 }
 
 void TRenderSetColor::Execute() { gl.Color4fv(&Color.r); }
+
+void RegisterRenderCommands() {
+  RegisterComponentClass<TRenderMesh>(TClassId::RenderMesh);
+  RegisterComponentClass<TRenderTransform>(TClassId::RenderTransform);
+  RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
+  RegisterComponentClass<TRenderTransformGroup>(TClassId::RenderTransformGroup);
+  RegisterComponentClass<TRenderSetColor>(TClassId::RenderSetColor);
+}
 
 }  // namespace vanu

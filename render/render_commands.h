@@ -55,4 +55,8 @@ class TRenderSetColor : public TRenderCommand {
   void Execute() override;
 };
 
+// Registers the classes above under their ids (core/class_ids.h); a command
+// added here is registered here too, so it takes no other render file.
+void RegisterRenderCommands();
+
 }  // namespace vanu

@@ -16,11 +16,7 @@ void InitRender() {
   RegisterComponentClass<TMaterial>(TClassId::Material);
   RegisterComponentClass<TMaterialTexture>(TClassId::MaterialTexture);
   RegisterComponentClass<TUseMaterial>(TClassId::UseMaterial);
-  RegisterComponentClass<TRenderMesh>(TClassId::RenderMesh);
-  RegisterComponentClass<TRenderTransform>(TClassId::RenderTransform);
-  RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
-  RegisterComponentClass<TRenderTransformGroup>(TClassId::RenderTransformGroup);
-  RegisterComponentClass<TRenderSetColor>(TClassId::RenderSetColor);
+  RegisterRenderCommands();
   RegisterComponentClass<TShader>(TClassId::Shader);
   RegisterComponentClass<TShaderVariable>(TClassId::ShaderVariable);
   RegisterComponentClass<TRenderTarget>(TClassId::RenderTarget);

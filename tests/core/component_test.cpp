@@ -45,6 +45,28 @@ TEST(ArrayList, RemovalKeepsOrderAndSwapRemoveMovesTheLast) {
   EXPECT_EQ(list.Count, 1);
 }
 
+// An owning list destroys what it removes or clears, but what Pop hands back
+// is the caller's and still alive (the sanitizer builds see a use after free).
+TEST(ArrayList, AnOwningListDestroysWhatItRemovesButNotWhatItPops) {
+  struct TCounted {
+    int* Destroyed;
+    int Value;
+    ~TCounted() { ++*Destroyed; }
+  };
+  int destroyed = 0;
+  {
+    TJArrayList<TCounted> list;
+    for (int i = 0; i < 3; ++i) list.Add(new TCounted{&destroyed, i});
+    list.RemoveAt(0);
+    EXPECT_EQ(destroyed, 1);
+    TCounted* popped = list.Pop();
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(popped->Value, 2);
+    delete popped;
+  }
+  EXPECT_EQ(destroyed, 3);
+}
+
 TEST(Component, DefaultsAndChangeReachTheAncestors) {
   auto* parent = MakeAs<TAllKinds>(AllKindsId);
   auto* child = MakeAs<TAllKinds>(AllKindsId, parent->List);

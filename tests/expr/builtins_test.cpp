@@ -1,6 +1,10 @@
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
 #include <limits>
+#include <set>
+#include <sstream>
+#include <string>
 
 #include "expr/builtins.h"
 #include "expr/expr_fixture.h"
@@ -110,6 +114,55 @@ TEST_F(Builtins, QuitAndUnknownIds) {
   // Ids past the table pop nothing and push 0.
   r = Evaluate([](TCodeBuilder& c) { c.Float(6).Call(200).OpF(0); });
   EXPECT_EQ(r.F, 6.0f);
+}
+
+// The signature of a built-in as "name(ff)i": argument types, then the
+// result ('f', 'i', nothing for none).
+std::string Signature(const std::string& name, const std::string& arguments, char result) {
+  return name + "(" + arguments + ")" + (result ? std::string(1, result) : "");
+}
+
+// The signatures the language page's table of built-in functions shows: an
+// argument written "int x" is an integer, a function that "gives" "an
+// **int**" has an integer result, one that gives "nothing" has none.
+std::set<std::string> DocumentedSignatures() {
+  std::ifstream page(VANU_SOURCE_DIR "/docs/expression-language.md");
+  std::set<std::string> signatures;
+  bool inTable = false;
+  for (std::string line; std::getline(page, line);) {
+    if (line.rfind("| Function | Gives |", 0) == 0) inTable = true;
+    if (!inTable || line.rfind("| `", 0) != 0) {
+      if (inTable && line.empty()) break;
+      continue;
+    }
+    const size_t split = line.find(" | ", 2);
+    const std::string gives = line.substr(split + 3);
+    const char result = gives.rfind("an **int**", 0) == 0 ? 'i' : gives.rfind("nothing", 0) == 0 ? 0 : 'f';
+    std::istringstream calls(line.substr(2, split - 2));
+    for (std::string call; std::getline(calls, call, '`');) {
+      const size_t open = call.find('(');
+      if (open == std::string::npos) continue;
+      std::string arguments;
+      std::istringstream list(call.substr(open + 1, call.size() - open - 2));
+      for (std::string argument; std::getline(list, argument, ',');)
+        arguments += argument.find("int ") != std::string::npos ? 'i' : 'f';
+      signatures.insert(Signature(call.substr(0, open), arguments, result));
+    }
+  }
+  return signatures;
+}
+
+// The page is written by hand: this keeps it telling what the table of
+// built-ins holds.
+TEST(BuiltinTable, TheLanguagePageListsEveryBuiltinWithItsSignature) {
+  std::set<std::string> table;
+  for (int32_t id = 0; id < BuiltinFunctionCount; ++id) {
+    const TBuiltinFunction& f = BuiltinFunctions[id];
+    table.insert(Signature(f.Name, f.Arguments, f.Result));
+  }
+  EXPECT_EQ(DocumentedSignatures(), table)
+      << "docs/expression-language.md (\"Built-in functions\") must list every row of expr/builtins.cpp: "
+         "an integer argument written \"int name\", an integer result as \"an **int**\", none as \"nothing\"";
 }
 
 }  // namespace

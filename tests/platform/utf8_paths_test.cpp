@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/input_stream.h"
+#include "platform/files.h"
 #include "platform/output_file.h"
-#include "platform/platform.h"
 #include "platform/utf8_path.h"
 
 namespace vanu {

@@ -12,6 +12,7 @@
 #include "models/mesh_producers.h"
 #include "models/meshes_init.h"
 #include "render/material.h"
+#include "render/model_batch.h"
 #include "render/render_commands.h"
 #include "render/render_state.h"
 #include "render/render_model.h"
@@ -82,7 +83,7 @@ TEST_F(DrawModelsTest, RowsOfOneMeshAndMaterialShareTheClientArraysOnly) {
   MakeAs<TJComponent>(static_cast<int>(TClassId::MeshBox), box->Producers);
   TMaterial* materials[2];
   for (TMaterial*& material : materials) material = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
-  materials[1]->Light = 0;
+  materials[1]->Blend = AlphaBlend;  // lit, as the first: drawn model by model
   auto withMesh = [&](TMaterial* material, float x) {
     TModel* model = AddTemplate();
     MakeAs<TUseMaterial>(static_cast<int>(TClassId::UseMaterial), model->OnRender)->Material = material;
@@ -123,6 +124,152 @@ TEST_F(DrawModelsTest, RowsOfOneMeshAndMaterialShareTheClientArraysOnly) {
       << "rows: 1, 2 and 4; 5 and 6; 7 by itself; 8";
   EXPECT_EQ(std::count(recorder.Calls.begin(), recorder.Calls.end(), GLCall("glPushMatrix")), 7);
   RenderState.CurrentMaterial = nullptr;  // the materials go with the application
+}
+
+// Under an unlit material, rows of models drawing one mesh or the unit
+// quad are one draw call of vertices transformed on the processor; a row of
+// one model is drawn as it always was.
+TEST_F(DrawModelsTest, RowsUnderAnUnlitMaterialAreOneDrawCall) {
+  InitMeshes();
+  RegisterComponentClass<TMaterial>(TClassId::Material);
+  RegisterComponentClass<TUseMaterial>(TClassId::UseMaterial);
+  RegisterComponentClass<TRenderMesh>(TClassId::RenderMesh);
+  RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
+  auto* box = MakeAs<TMesh>(static_cast<int>(TClassId::Mesh), App->Content);
+  MakeAs<TJComponent>(static_cast<int>(TClassId::MeshBox), box->Producers);
+  auto* unlit = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
+  unlit->Light = 0;
+  auto drawing = [&](TMesh* mesh, float x) {
+    TModel* model = AddTemplate();
+    MakeAs<TUseMaterial>(static_cast<int>(TClassId::UseMaterial), model->OnRender)->Material = unlit;
+    if (mesh)
+      MakeAs<TRenderMesh>(static_cast<int>(TClassId::RenderMesh), model->OnRender)->Mesh = mesh;
+    else
+      MakeAs<TRenderSprite>(static_cast<int>(TClassId::RenderSprite), model->OnRender);
+    Spawn(model)->Position.x = x;
+  };
+  drawing(nullptr, 1);
+  drawing(nullptr, 2);
+  Spawn(AddTemplate());  // draws nothing
+  drawing(nullptr, 3);
+  drawing(box, 4);
+  drawing(box, 5);
+  drawing(nullptr, 6);
+  TGLRecorder recorder;
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);  // produces the mesh, applies the material
+  recorder.Calls.clear();
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  const std::vector<std::string> batchOfQuads = {"glColor3fv",   "glNormal3f",           "glEnableClientState",
+                                                 "glVertexPointer", "glDrawArrays",       "glDisableClientState",
+                                                 "glTexCoord2f"};
+  const std::vector<std::string> batchOfMeshes = {"glColor3fv", "glEnableClientState", "glVertexPointer",
+                                                  "glDrawElements", "glDisableClientState"};
+  const std::vector<std::string> quadByItself = {"glPushMatrix", "glTranslatef", "glColor3fv", "glBegin",
+                                                 "glNormal3f", "glTexCoord2f", "glVertex2f", "glTexCoord2f",
+                                                 "glVertex2f", "glTexCoord2f", "glVertex2f", "glTexCoord2f",
+                                                 "glVertex2f", "glEnd", "glPopMatrix"};
+  std::vector<std::string> expected = {"glGetFloatv"};
+  for (const auto* part : {&batchOfQuads, &batchOfMeshes, &quadByItself})
+    expected.insert(expected.end(), part->begin(), part->end());
+  EXPECT_EQ(recorder.Names(), expected);
+  EXPECT_EQ(recorder.CallsTo("glDrawArrays"), std::vector<TGLCall>{GLCall("glDrawArrays", {GL_QUADS, 0, 12})});
+  const TGLCall elements = recorder.CallsTo("glDrawElements").at(0);
+  EXPECT_EQ(elements.Args[1], 2 * box->IndexCount);
+  // The second box's vertices follow the first's, one unit to the right (the
+  // last quad, gathered and then drawn by itself, overwrote the first four).
+  const TVector3F* last = ModelBatch.Vertices.data() + box->VertexCount - 1;
+  EXPECT_EQ(ModelBatch.Indices[box->IndexCount], box->Indices[0] + uint32_t(box->VertexCount));
+  EXPECT_EQ(last[box->VertexCount].x, last->x + 1);
+  RenderState.CurrentMaterial = nullptr;  // the materials go with the application
+}
+
+// A row longer than a draw may hold is cut: the vertex arrays stay bounded.
+TEST_F(DrawModelsTest, ALongRowIsCutIntoBoundedDraws) {
+  RegisterComponentClass<TMaterial>(TClassId::Material);
+  RegisterComponentClass<TUseMaterial>(TClassId::UseMaterial);
+  RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
+  auto* unlit = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
+  unlit->Light = 0;
+  TModel* quad = AddTemplate();
+  MakeAs<TUseMaterial>(static_cast<int>(TClassId::UseMaterial), quad->OnRender)->Material = unlit;
+  MakeAs<TRenderSprite>(static_cast<int>(TClassId::RenderSprite), quad->OnRender);
+  for (int32_t i = 0; i <= BatchVertexLimit / 4; ++i) Spawn(quad);
+  TGLRecorder recorder;
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  EXPECT_EQ(recorder.CallsTo("glDrawArrays"), std::vector<TGLCall>{GLCall("glDrawArrays", {GL_QUADS, 0, BatchVertexLimit})});
+  EXPECT_EQ(recorder.CallsTo("glBegin").size(), 1u) << "the last quad by itself";
+  RenderState.CurrentMaterial = nullptr;
+}
+
+// Under a lit material only quads still facing +z unscaled in depth join a
+// batch; a turned mesh would need its normals transformed, so boxes go model
+// by model.
+TEST_F(DrawModelsTest, UnderALitMaterialOnlyQuadsFacingTheViewerAreBatched) {
+  InitMeshes();
+  RegisterComponentClass<TMaterial>(TClassId::Material);
+  RegisterComponentClass<TUseMaterial>(TClassId::UseMaterial);
+  RegisterComponentClass<TRenderMesh>(TClassId::RenderMesh);
+  RegisterComponentClass<TRenderSprite>(TClassId::RenderSprite);
+  auto* box = MakeAs<TMesh>(static_cast<int>(TClassId::Mesh), App->Content);
+  MakeAs<TJComponent>(static_cast<int>(TClassId::MeshBox), box->Producers);
+  auto* lit = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
+  auto drawing = [&](TMesh* mesh) {
+    TModel* model = AddTemplate();
+    MakeAs<TUseMaterial>(static_cast<int>(TClassId::UseMaterial), model->OnRender)->Material = lit;
+    if (mesh)
+      MakeAs<TRenderMesh>(static_cast<int>(TClassId::RenderMesh), model->OnRender)->Mesh = mesh;
+    else
+      MakeAs<TRenderSprite>(static_cast<int>(TClassId::RenderSprite), model->OnRender);
+    TModel* live = Spawn(model);
+    live->Rotation.z = 0.1f;
+    return live;
+  };
+  drawing(nullptr);
+  drawing(nullptr);
+  drawing(nullptr)->Rotation.x = 0.1f;
+  drawing(nullptr);
+  drawing(nullptr)->Scale.z = 2;
+  drawing(box);
+  drawing(box);
+  TGLRecorder recorder;
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);  // produces the mesh
+  recorder.Calls.clear();
+  DrawModels(*ModelContext.Models, *ModelContext.RenderList);
+  const std::vector<std::string> names = recorder.Names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "glDrawArrays"), 1) << "the first two quads";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "glBegin"), 3) << "three quads by themselves";
+  EXPECT_EQ(std::count(names.begin(), names.end(), "glDrawElements"), 2) << "a box at a time";
+  RenderState.CurrentMaterial = nullptr;
+}
+
+// A model's vertices in a batch, against the transform worked out by hand:
+// scale first, then the turn about z, y, x, then the translation.
+TEST_F(DrawModelsTest, BatchedVerticesFollowTheModelTransform) {
+  struct Case {
+    TVector3F Position, Rotation, Scale;
+    TVector3F Corner;  // where the quad's corner (0.5, -0.5, 0) lands
+  };
+  const Case cases[] = {
+      {{1, 2, 3}, {0, 0, 0}, {1, 1, 1}, {1.5f, 1.5f, 3}},
+      {{0, 0, 0}, {0, 0, 0.25f}, {1, 1, 1}, {0.5f, 0.5f, 0}},
+      {{0, 0, 0}, {0.25f, 0, 0}, {2, 4, 1}, {1, 0, -2}},
+      {{0, 0, 0}, {0.25f, 0.25f, 0}, {1, 1, 1}, {0, 0.5f, -0.5f}},
+      {{1, 0, 0}, {0, 0.5f, 0.25f}, {1, 2, 1}, {0, 0.5f, 0}},
+  };
+  auto* unlit = MakeAs<TMaterial>(static_cast<int>(TClassId::Material), App->Content);
+  unlit->Light = 0;
+  TModel* model = AddTemplate();
+  for (const Case& c : cases) {
+    model->Position = c.Position;
+    model->Rotation = c.Rotation;
+    model->Scale = c.Scale;
+    BeginBatch(ModelBatch, unlit, nullptr);
+    AddToBatch(ModelBatch, model);
+    const TVector3F p = ModelBatch.Vertices[1];
+    EXPECT_NEAR(p.x, c.Corner.x, 1e-6) << c.Rotation.x << " " << c.Rotation.y << " " << c.Rotation.z;
+    EXPECT_NEAR(p.y, c.Corner.y, 1e-6) << c.Rotation.x << " " << c.Rotation.y << " " << c.Rotation.z;
+    EXPECT_NEAR(p.z, c.Corner.z, 1e-6) << c.Rotation.x << " " << c.Rotation.y << " " << c.Rotation.z;
+  }
 }
 
 // Models with nothing to draw leave drawing nothing to walk, until one is
