@@ -2,12 +2,13 @@
 # Everything else here serves them (and `make bench` for the benchmarks).
 
 BUILD      ?= build
+WIN_BUILD  ?= $(BUILD)/win32
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play test test-fast test-asan test-tsan fuzz soak bench clean generated
+.PHONY: all deps build play windows test test-fast test-windows test-asan test-tsan fuzz soak bench clean generated
 
 all: build
 
@@ -25,6 +26,17 @@ play: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vanu vanu-tool examples
 	@bash scripts/play.sh $(BUILD)
 
+# The Windows player and the engine's tests, cross-built with mingw-w64 into
+# $(WIN_BUILD), inside the Linux build whose vanu-tool compiles the examples
+# (and packs Windows games: `vanu-tool pack --target windows`).
+$(WIN_BUILD)/CMakeCache.txt: | $(BUILD)/CMakeCache.txt
+	cmake -S . -B $(WIN_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANU_HOST_TOOL=$(abspath $(BUILD))/vanu-tool
+
+windows: deps $(WIN_BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target vanu-tool
+	cmake --build $(WIN_BUILD) -j $(JOBS)
+
 # The files written from the code (docs/contributing.md): the class and
 # property reference, the schema of project text and the pinned block layout.
 generated: $(BUILD)/CMakeCache.txt
@@ -34,11 +46,15 @@ generated: $(BUILD)/CMakeCache.txt
 	VANU_WRITE_LAYOUT=1 $(BUILD)/tests/test_tools --gtest_filter='BlockFormat.*'
 
 # Every test: the normal build (with the OpenGL tests on Mesa's software
-# renderer), then the sanitizer builds, then the fuzzers for a bounded time.
-test: test-fast test-asan test-tsan fuzz
+# renderer), then the sanitizer builds, then the fuzzers for a bounded time,
+# then the Windows build's tests under Wine.
+test: test-fast test-asan test-tsan fuzz test-windows
 
 test-fast: build
 	bash scripts/run-tests.sh $(BUILD)
+
+test-windows: windows
+	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD)
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
@@ -85,4 +101,4 @@ bench: build
 	bash scripts/run-bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(WIN_BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -67,7 +67,7 @@ void PlayFromRing(uint8_t* stream, int32_t bytes);
 
 // Opens the sound device and starts the refill thread; true when sound
 // plays. Without a usable device: one warning line on stderr naming the
-// failed step and SDL's reason, and false (the caller then plays silently,
+// failed step and the system's reason, and false (the caller then plays silently,
 // as with -s). Nothing but true while started or while the output is virtual.
 bool StartAudioOutput();
 

@@ -14,9 +14,15 @@ namespace vanu {
 using TAudioDeviceCallback = void (*)(uint8_t* stream, int32_t bytes);
 
 // Opens the default output device and starts it pulling from callback.
-// Returns false with the failed step and the system's reason in `error`
-// ("could not open the SDL audio device: ..."), the device then closed.
+// Returns false with the failed step, naming what was tried, and the
+// system's reason in `error` ("could not open the SDL audio device: ...",
+// "could not open the waveOut device: ..."), the device then closed.
 bool OpenAudioDevice(TAudioDeviceCallback callback, std::string& error);
+
+// Shows tap every block the device is given, right after the callback has
+// filled it, on the device's thread; null removes it. Tests record what a
+// device without a recording of its own (waveOut) was handed.
+void SetAudioDeviceTap(TAudioDeviceCallback tap);
 
 // Stops the callbacks (none runs after it returns) and closes the device;
 // nothing when no device is open.

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/utf8_path.h"
+
 namespace vanu {
 
 namespace {
@@ -32,8 +34,9 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
   namespace fs = std::filesystem;
   bytes.clear();
   why.clear();
+  const fs::path name = PathFromUtf8(path);
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::file_status status = fs::status(name, error);
   if (status.type() == fs::file_type::not_found) {
     why = "does not exist";
     return false;
@@ -47,7 +50,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     why = NotAFile(status.type());
     return false;
   }
-  const uintmax_t size = fs::file_size(path, error);
+  const uintmax_t size = fs::file_size(name, error);
   if (error) {
     why = "cannot be read: " + error.message();
     return false;
@@ -56,7 +59,7 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     why = "is " + std::to_string(size) + " bytes, more than the " + SizeText(limit) + " a file read whole may hold";
     return false;
   }
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(name, std::ios::binary);
   if (!file) {
     why = std::string("cannot be opened: ") + std::strerror(errno);
     return false;
@@ -72,27 +75,22 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
   return true;
 }
 
-std::string ExecutablePath() {
-  std::error_code error;
-  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::string() : path.string();
-}
-
+// ExecutablePath is the back end's: the system says where the program is.
 std::string ExecutableDirectoryPath(const char* fileName) {
-  const std::string path = ExecutablePath();
-  return path.substr(0, path.rfind('/') + 1) + fileName;
+  return Utf8FromPath(PathFromUtf8(ExecutablePath()).parent_path() / PathFromUtf8(fileName));
 }
 
 TFileStamp StampFile(const std::string& path) {
   namespace fs = std::filesystem;
+  const fs::path name = PathFromUtf8(path);
   std::error_code error;
-  const fs::file_status status = fs::status(path, error);
+  const fs::file_status status = fs::status(name, error);
   TFileStamp stamp;
   if (error || !fs::exists(status)) return stamp;
   stamp.Kind = fs::is_regular_file(status) ? 1 : 2;
   if (stamp.Kind != 1) return stamp;
-  stamp.Size = fs::file_size(path, error);
-  stamp.Changed = fs::last_write_time(path, error).time_since_epoch().count();
+  stamp.Size = fs::file_size(name, error);
+  stamp.Changed = fs::last_write_time(name, error).time_since_epoch().count();
   return stamp;
 }
 

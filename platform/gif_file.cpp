@@ -1,5 +1,27 @@
 #include "platform/gif_file.h"
 
+#ifdef VANU_NO_GIFLIB
+
+// Builds without giflib (the Windows player) write no GIFs: a run asked for
+// one stops with this message before its first frame.
+namespace vanu {
+
+TGifWriter::~TGifWriter() = default;
+bool TGifWriter::Fail(int) { return false; }
+
+bool TGifWriter::Open(const std::string& path, int32_t, int32_t, int32_t) {
+  Path = path;
+  Message = "could not write the GIF \"" + path + "\": this player writes no GIFs (the PNG frames and the WAV work)";
+  return false;
+}
+
+bool TGifWriter::AddFrame(const uint8_t*) { return false; }
+bool TGifWriter::Close() { return Message.empty(); }
+
+}  // namespace vanu
+
+#else
+
 #include <gif_lib.h>
 
 #include <algorithm>
@@ -120,3 +142,5 @@ bool TGifWriter::Close() {
 }
 
 }  // namespace vanu
+
+#endif

@@ -1,8 +1,10 @@
 #include "platform/gl.h"
 
-#include <dlfcn.h>
+#include <cstdio>
+#include <string>
 
 #include "core/fatal.h"
+#include "platform/gl_library.h"
 #include "platform/window.h"
 #include "platform/error_box.h"
 
@@ -22,14 +24,14 @@ void* LibraryHandle = nullptr;
 
 void LoadOpenGL(const char* libraryName) {
   if (LibraryHandle) return;
-  LibraryHandle = dlopen(libraryName, RTLD_NOW | RTLD_LOCAL);
+  std::string reason;
+  LibraryHandle = OpenSystemGLLibrary(libraryName, reason);
   if (!LibraryHandle) {
-    const char* reason = dlerror();
-    ShowErrorBox(reason ? reason : libraryName);
+    ShowErrorBox(reason.empty() ? libraryName : reason.c_str());
     FatalError("OpenGL could not be loaded");
   }
 #define VANU_GL_LOAD(ret, name, params, args) \
-  gl.name = reinterpret_cast<decltype(gl.name)>(dlsym(LibraryHandle, "gl" #name));
+  gl.name = reinterpret_cast<decltype(gl.name)>(SystemGLLibrarySymbol(LibraryHandle, "gl" #name));
   VANU_GL_CORE_FUNCTIONS(VANU_GL_LOAD)
 #undef VANU_GL_LOAD
   gl.GetProcAddress = ContextProcAddress;
@@ -49,9 +51,22 @@ void LoadGLExtensions() {
 }
 
 void UnloadOpenGL() {
-  if (LibraryHandle) dlclose(LibraryHandle);
+  if (LibraryHandle) CloseSystemGLLibrary(LibraryHandle);
   LibraryHandle = nullptr;
   gl = TGLTable{};
+}
+
+void RequireFixedFunctionContext() {
+  const GLubyte* version = gl.GetString ? gl.GetString(GL_VERSION) : nullptr;
+  int major = 0, minor = 0;
+  if (!version || std::sscanf(reinterpret_cast<const char*>(version), "%d.%d", &major, &minor) != 2)
+    FatalError("The OpenGL context does not tell its version.");
+  // Only contexts of version 3.2 and later have a profile.
+  if (major * 10 + minor < 32) return;
+  GLint profile = 0;
+  gl.GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  if ((profile & GL_CONTEXT_CORE_PROFILE_BIT) && !(profile & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT))
+    FatalError("The OpenGL driver offers only a core profile; a compatibility profile is needed.");
 }
 
 bool OpenGLLoaded() { return LibraryHandle != nullptr; }

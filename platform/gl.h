@@ -11,13 +11,15 @@
 #pragma once
 
 #include <GL/gl.h>  // types and constants only; its function declarations are never linked
+#include <GL/glext.h>  // Windows' gl.h stops at OpenGL 1.1; elsewhere gl.h has included it already
 
 #include "platform/gl_functions.h"
 
 namespace vanu {
 
-// The library opened by program initialisation.
-inline constexpr const char* OpenGLLibraryName = "libGL.so.1";
+// The library opened by program initialisation: the back end's system
+// library ("libGL.so.1", "opengl32.dll").
+extern const char* const OpenGLLibraryName;
 
 // Entries looked up by name: the core table without its lookup slot (248),
 // and the extension table (35).
@@ -75,6 +77,11 @@ void* GetGLProcAddress(const char* name);
 // Closes the library and clears the whole table, so a stale entry cannot be
 // called.
 void UnloadOpenGL();
+
+// The renderer draws with the fixed-function pipeline, which a core-profile
+// context lacks: ends in FatalError for such a context, or one that does not
+// tell its version. Call with the new context current.
+void RequireFixedFunctionContext();
 
 bool OpenGLLoaded();
 

@@ -6,6 +6,15 @@ TInputState Input;
 
 namespace {
 
+struct TKeyRange {
+  int32_t First, Last;
+};
+
+constexpr TKeyRange GameKeys[] = {
+    {8, 9},     {13, 13},   {16, 20},   {27, 27},   {32, 40},   {44, 46},   {48, 57},
+    {65, 93},   {96, 107},  {109, 135}, {144, 145}, {186, 192}, {219, 222},
+};
+
 bool IsCounted(int32_t joystick) { return joystick >= 0 && joystick < Input.JoystickCount; }
 
 }  // namespace
@@ -18,6 +27,12 @@ void ResetInput() {
   Input.KeyMap[static_cast<uint8_t>('_')] = 40;
   Input.KeyMap[static_cast<uint8_t>('<')] = 37;
   Input.KeyMap[static_cast<uint8_t>('>')] = 39;
+}
+
+bool IsGameKey(int32_t virtualKey) {
+  for (const TKeyRange& range : GameKeys)
+    if (virtualKey >= range.First && virtualKey <= range.Last) return true;
+  return false;
 }
 
 void SetKeyState(int32_t virtualKey, bool down) { Input.KeyStates[virtualKey & 255] = down ? 1 : 0; }

@@ -77,6 +77,14 @@ extern TInputState Input;
 // "^", "_", "<", ">" to the arrows up (38), down (40), left (37), right (39).
 void ResetInput();
 
+// Whether a virtual-key code is one a game can see: Backspace, Tab, Return,
+// Shift .. Caps Lock, Escape, Space .. the arrows, Print Screen .. Delete,
+// digits, letters, the Windows and menu keys, the keypad, F1 .. F24, Num
+// Lock, Scroll Lock and the US layout's punctuation. Every back end passes
+// exactly these, so a game sees the same keys everywhere; media keys, IME
+// keys and the like never reach it.
+bool IsGameKey(int32_t virtualKey);
+
 // Key and button events: state of (key AND 255).
 void SetKeyState(int32_t virtualKey, bool down);
 // Mouse-move events: each coordinate is kept as an unsigned 16-bit value.

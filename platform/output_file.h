@@ -45,7 +45,16 @@ class TOutputFile {
  private:
   bool Fail(int code);
   bool Flush();
+  // The system's part (platform/<back end>/output_file.cpp) is Open,
+  // WriteAll, Finish and CloseFile; the rest is shared.
   bool WriteAll(const uint8_t* bytes, size_t size);
+  static void CloseFile(int handle);
+  // A temporary file is noted until it is renamed into place or removed.
+  static void NoteUnfinished(const std::string& path);
+  static void ForgetUnfinished(const std::string& path);
+
+  // Small writes (giflib's blocks of 255 bytes) gather into pieces this big.
+  static constexpr size_t BufferBytes = 65536;
 
   std::string Path;     // as the caller named it
   std::string Target;   // the file it leads to
@@ -54,6 +63,10 @@ class TOutputFile {
   std::string Why;
   std::vector<uint8_t> Buffer;  // written, not yet handed to the system
 };
+
+// Where a path leads through symbolic links, a link to nothing yet
+// included: the output is the file a link names, and the link stays.
+std::string FollowLinks(const std::string& path);
 
 // Removes the temporary files of every TOutputFile not finished: for a
 // process that ends without exit (the watchdog's last resort).

@@ -1,12 +1,13 @@
-#include <sys/stat.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/window.h"
 #include "platform/frame_capture.h"
 #include "platform/png_file.h"
+#include "platform/utf8_path.h"
 
 namespace vanu {
 
@@ -14,9 +15,10 @@ namespace {
 
 std::string ScreenshotBase = "vanu";
 
+// Anything there counts, a link to nothing included.
 bool PathExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(PathFromUtf8(path), error));
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -90,10 +89,6 @@ void WatchdogMain(double limitSeconds) {
   }
 }
 
-void NoteQuitSignal(int signal) { Watchdog.Signal.store(signal, std::memory_order_relaxed); }
-
-const char* SignalName(int32_t signal) { return signal == SIGTERM ? "SIGTERM" : "SIGINT"; }
-
 std::string Seconds(double seconds) {
   char text[32];
   std::snprintf(text, sizeof text, "%g", seconds);
@@ -144,7 +139,7 @@ std::string StopReason() {
             " seconds (the limit is set with --max-frame-seconds)";
       break;
     case TWatchdogAction::StopForSignal:
-      why = std::string("stopped by ") + SignalName(Watchdog.Signal.load(std::memory_order_relaxed));
+      why = std::string("stopped by ") + QuitSignalName(Watchdog.Signal.load(std::memory_order_relaxed));
       SetFatalErrorHandler(nullptr);
       break;
     default:
@@ -213,13 +208,7 @@ bool StopWatchdog() {
 
 void FrameBegins() { Watchdog.Beats.fetch_add(1, std::memory_order_relaxed); }
 
-void InstallQuitSignalHandlers() {
-  struct sigaction action = {};
-  action.sa_handler = &NoteQuitSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-}
+void NoteQuitSignal(int32_t signal) { Watchdog.Signal.store(signal, std::memory_order_relaxed); }
 
 int32_t QuitSignal() { return Watchdog.Signal.load(std::memory_order_relaxed); }
 

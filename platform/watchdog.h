@@ -115,8 +115,17 @@ void FrameBegins();
 
 // Makes SIGINT and SIGTERM only note that a quit was asked for (the frame
 // loop then ends at its next pass, or the watchdog stops a stuck frame).
+// On Windows Ctrl-C and Ctrl-Break count as SIGINT; closing the console,
+// logging off and shutting down as SIGTERM. Implemented by the back end.
 void InstallQuitSignalHandlers();
 // The quit signal that came (SIGINT, SIGTERM), or 0.
 int32_t QuitSignal();
+
+// Notes that a quit was asked for: one atomic store, safe in a signal
+// handler. The back end's handlers call it.
+void NoteQuitSignal(int32_t signal);
+// How a stop's message names the quit signal ("SIGTERM", "Ctrl-C"), as the
+// user of this system knows it. Implemented by the back end.
+const char* QuitSignalName(int32_t signal);
 
 }  // namespace vanu

@@ -3,15 +3,17 @@
 // else (file, ftp, dict, ...) is refused before any transfer or program
 // starts.
 //
-// Fetches share one transfer engine on one worker thread, started by the
-// first fetch (which also opens libcurl) and ended by ShutdownWeb. Each fetch sends a GET with the user
+// Fetches share one transfer engine with a worker thread, started by the
+// first fetch and ended by ShutdownWeb: libcurl on Linux (opened by that
+// first fetch), WinHTTP on Windows. Each fetch sends a GET with the user
 // agent "KWO", verifies certificates, follows at most MaxWebRedirects
 // redirects that stay on http or https, and keeps at most the caller's
-// number of body bytes: the transfer stops as soon as that many have come.
+// number of body bytes: the transfer stops as soon as that many have come
+// (platform/web_rules.h holds these rules once for every engine).
 //
 // Threads: StartWebFetch, ShutdownWeb, SetWebTimeouts, OpenWebBrowser and
 // SetUrlOpener are called from the main thread. A fetch's completion runs on
-// the worker thread.
+// a thread of the engine (its worker, or WinHTTP's), never the main thread.
 #pragma once
 
 #include <cstddef>
@@ -47,10 +49,11 @@ bool IsWebAddress(const char* address);
 using TWebAnswer = std::function<void(std::vector<uint8_t>& body)>;
 
 // Starts fetching address. False, with nothing started, when it is not a
-// web address or libcurl cannot be opened (platform/curl_library.h). A fetch that fails (no connection, a timeout, a refused
-// redirect, a bad certificate, too many redirects) or is still running at
-// ShutdownWeb never calls answer; answer is then destroyed on the worker
-// thread, or by ShutdownWeb.
+// web address or the engine cannot start (libcurl cannot be opened:
+// platform/sdl/curl_library.h). A fetch that fails (no connection, a
+// timeout, a refused redirect, a bad certificate, too many redirects) or is
+// still running at ShutdownWeb never calls answer; answer is then destroyed
+// on a thread of the engine, or by ShutdownWeb.
 bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer);
 
 // Ends every fetch, stops and joins the worker thread and frees the engine,

@@ -1,6 +1,7 @@
 #include "render/model_batch.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/gl.h"
 #include "platform/watchdog.h"
@@ -29,7 +30,7 @@ TVector3F Mix(const TVector3F& a, float ca, const TVector3F& b, float cb) {
 // Multiplies by a rotation of `turns` in the plane of columns a and b, a
 // towards b, with the sine and cosine glRotatef takes for the same angle.
 void Turn(TVector3F& a, TVector3F& b, float turns) {
-  const double radians = double(turns * 360.0f) * M_PI / 180.0;
+  const double radians = double(turns * 360.0f) * std::numbers::pi / 180.0;
   const auto s = static_cast<float>(std::sin(radians));
   const auto c = static_cast<float>(std::cos(radians));
   const TVector3F turned = Mix(a, c, b, s);

@@ -14,6 +14,9 @@ packages=(
   libcurl4-openssl-dev  # its headers: the player opens libcurl at run time, on the first web fetch
   xvfb xauth xfonts-base sox lua5.4 luajit
   python3-jsonschema python3-yaml
+  # The Windows player and the engine's tests, cross-built and run under Wine
+  # (GoogleTest's sources are compiled for Windows).
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
 )
 
 missing=()

@@ -4,8 +4,9 @@
 set -euo pipefail
 build=${1:-build}
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" -LE gl
+# Windows games (label "windows") are played by scripts/run-windows-tests.sh.
+ctest --output-on-failure -j "$(nproc)" -LE '^(gl|windows)$'
 if ctest -N -L gl | grep -q 'Total Tests: [1-9]'; then
   export LIBGL_ALWAYS_SOFTWARE=1
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L gl
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -L '^gl$'
 fi

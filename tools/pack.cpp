@@ -41,9 +41,33 @@ bool HasPlayerNote(const std::vector<uint8_t>& image) {
   return false;
 }
 
+// Reads a little-endian value of type T at `offset`; zero past the end.
+template <typename T>
+T LittleEndianAt(const std::vector<uint8_t>& image, size_t offset) {
+  T value = 0;
+  for (size_t i = 0; i < sizeof(T) && offset + i < image.size(); ++i) value |= T(T(image[offset + i]) << (8 * i));
+  return value;
+}
+
+// A Windows program (PE image): whether one of its sections holds the
+// player's note. Windows has no note sections; the note's bytes are data.
+bool IsWindowsPlayerProgram(const std::vector<uint8_t>& image) {
+  const size_t header = LittleEndianAt<uint32_t>(image, 0x3C);  // "PE\0\0", then the file header
+  if (header > image.size() || LittleEndianAt<uint32_t>(image, header) != 0x00004550) return false;
+  const size_t sectionCount = LittleEndianAt<uint16_t>(image, header + 6);
+  const size_t optionalSize = LittleEndianAt<uint16_t>(image, header + 20);
+  for (size_t i = 0; i < sectionCount; ++i) {
+    const size_t section = header + 24 + optionalSize + i * 40;  // each section header is 40 bytes
+    if (HoldsPlayerNote(image, LittleEndianAt<uint32_t>(image, section + 20), LittleEndianAt<uint32_t>(image, section + 16)))
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool IsPlayerProgram(const std::vector<uint8_t>& image) {
+  if (image.size() >= 2 && image[0] == 'M' && image[1] == 'Z') return IsWindowsPlayerProgram(image);
   if (image.size() < EI_NIDENT || std::memcmp(image.data(), ELFMAG, SELFMAG) != 0) return false;
   constexpr uint8_t NativeOrder = std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
   if (image[EI_DATA] != NativeOrder) return false;

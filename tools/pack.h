@@ -13,8 +13,9 @@ namespace vanu {
 // read without complaint; otherwise false with `error` saying what is wrong.
 bool CheckProjectBlock(const std::vector<uint8_t>& block, std::string& error);
 
-// Whether the image is a player program: an ELF program that carries the
-// player's note (core/player_note.h), a packed game included.
+// Whether the image is a player program: a Linux (ELF) or Windows (PE)
+// program that carries the player's note (core/player_note.h), a packed game
+// included.
 bool IsPlayerProgram(const std::vector<uint8_t>& image);
 
 // The player's image, without any project it already carries, followed by the

@@ -114,9 +114,11 @@ int Dump(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 }
 
 // The player packed by default: the build's copy of it without debugging
-// information or symbols, beside vanu-tool.
-std::string DefaultPlayerPath() {
-  return (std::filesystem::path(ExecutablePath()).parent_path() / "vanu-stripped").string();
+// information or symbols, beside vanu-tool; the Windows player's in the
+// Windows build inside it (win32/, made by `make windows`).
+std::string DefaultPlayerPath(bool windows) {
+  const std::filesystem::path dir = std::filesystem::path(ExecutablePath()).parent_path();
+  return (windows ? dir / "win32" / "vanu-stripped.exe" : dir / "vanu-stripped").string();
 }
 
 int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
@@ -124,8 +126,14 @@ int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
   if (!ReadInput(line.Input, block, err)) return ExitFailed;
   std::string error;
   if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
+  auto target = line.Options.find("--target");
+  const bool windows = target != line.Options.end() && target->second == "windows";
+  if (target != line.Options.end() && !windows && target->second != "linux")
+    return Failed(err, "--target " + target->second + ": the targets are linux and windows");
   auto given = line.Options.find("--player");
-  const std::string playerPath = given != line.Options.end() ? given->second : DefaultPlayerPath();
+  const std::string playerPath = given != line.Options.end() ? given->second : DefaultPlayerPath(windows);
+  if (windows && given == line.Options.end() && !std::filesystem::exists(playerPath))
+    return Failed(err, "the Windows player " + playerPath + " is missing: `make windows` builds it (with mingw-w64)");
   if (!ReadInput(playerPath, player, err)) return ExitFailed;
   if (!IsPlayerProgram(player))
     return Failed(err, playerPath + " is not a vanu player program; --player names the player " +
@@ -295,14 +303,16 @@ const TToolCommand ToolCommands[] = {
      "building the text gives back the same block byte for byte.\n",
      {"-o"}, {}, &Dump},
     {"pack", "make a standalone game: the player with a project block appended",
-     "usage: vanu-tool pack GAME.dat -o GAME [--player PATH]\n"
+     "usage: vanu-tool pack GAME.dat -o GAME [--target linux|windows] [--player PATH]\n"
      "Writes a copy of the player with the block appended; the result runs the\n"
      "game with no arguments and no file beside it. The player is the\n"
      "'vanu-stripped' beside vanu-tool (the player the build makes without its\n"
      "debugging information, a fraction of the size) unless --player names\n"
-     "another; pack refuses a file that is not a vanu player. Packing a packed\n"
-     "game replaces its project.\n",
-     {"-o", "--player"}, {"-o"}, &Pack},
+     "another; pack refuses a file that is not a vanu player. --target windows\n"
+     "packs the Windows player instead: win32/vanu-stripped.exe beside vanu-tool\n"
+     "(`make windows` builds it); name the game GAME.exe. Packing a packed game\n"
+     "replaces its project.\n",
+     {"-o", "--player", "--target"}, {"-o"}, &Pack},
     {"capture", "run a project headless and save chosen frames as PNG and the sound as WAV",
      "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE]\n"
      "                         [--gif FILE] [--keys FILE] [--max-frame-seconds S] [--trace]\n"

@@ -12,6 +12,7 @@ namespace {
 struct TSdlAudioDevice {
   SDL_AudioDeviceID Id = 0;
   TAudioDeviceCallback Callback = nullptr;
+  TAudioDeviceCallback Tap = nullptr;
 };
 TSdlAudioDevice Device;
 
@@ -21,6 +22,7 @@ constexpr Uint16 DeviceBufferFrames = 512;
 
 void SDLCALL PullFromMixer(void* /*userData*/, Uint8* stream, int bytes) {
   Device.Callback(stream, bytes);
+  if (Device.Tap) Device.Tap(stream, bytes);
 }
 
 }  // namespace
@@ -51,8 +53,11 @@ void CloseAudioDevice() {
   if (Device.Id == 0) return;
   SDL_CloseAudioDevice(Device.Id);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  Device = TSdlAudioDevice{};
+  Device.Id = 0;
+  Device.Callback = nullptr;
 }
+
+void SetAudioDeviceTap(TAudioDeviceCallback tap) { Device.Tap = tap; }
 
 void RaiseCurrentThreadPriority() { SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH); }
 

@@ -105,20 +105,6 @@ SDL_Window* OpenWindow(const char* caption, const TWindowPlan& plan) {
   return SDL_CreateWindow(caption, plan.X, plan.Y, plan.Width, plan.Height, plan.Flags);
 }
 
-// The renderer draws with the fixed-function pipeline, which a core-profile
-// context lacks. Only contexts of version 3.2 and later have a profile.
-void RequireFixedFunction() {
-  const GLubyte* version = gl.GetString ? gl.GetString(GL_VERSION) : nullptr;
-  int major = 0, minor = 0;
-  if (!version || std::sscanf(reinterpret_cast<const char*>(version), "%d.%d", &major, &minor) != 2)
-    FatalError("The OpenGL context does not tell its version.");
-  if (major * 10 + minor < 32) return;
-  GLint profile = 0;
-  gl.GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
-  if ((profile & GL_CONTEXT_CORE_PROFILE_BIT) && !(profile & GL_CONTEXT_COMPATIBILITY_PROFILE_BIT))
-    FatalError("The OpenGL driver offers only a core profile; a compatibility profile is needed.");
-}
-
 }  // namespace
 
 std::string WithSdlReason(const char* text) {
@@ -155,7 +141,7 @@ void CreateGameWindow(int32_t& width, int32_t& height, bool fullscreen, const ch
   if (!Sdl.Context) FailWithSdlReason("Unable to create an OpenGL rendering context");
   if (SDL_GL_MakeCurrent(Sdl.Window, Sdl.Context) != 0)
     FailWithSdlReason("Unable to activate OpenGL rendering context");
-  RequireFixedFunction();
+  RequireFixedFunctionContext();
   width = Sdl.ScreenWidth = plan.Width;
   height = Sdl.ScreenHeight = plan.Height;
   if (!Sdl.Headless) SDL_RaiseWindow(Sdl.Window);

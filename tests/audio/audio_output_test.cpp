@@ -15,6 +15,7 @@
 
 #include "audio/audio_fixture.h"
 #include "audio/wav_file.h"
+#include "platform/audio_device.h"
 
 namespace vanu {
 namespace {
@@ -151,26 +152,43 @@ TEST(WavFileTest, WritesA16BitStereoPcmFile) {
   EXPECT_FALSE(WriteWav("/nonexistent-directory/out.wav", samples));
 }
 
-// The device path end to end on SDL's disk driver, which writes to a file
-// exactly what the device was given.
-TEST_F(AudioOutputTest, DiskDevicePlaysTheMix) {
+#ifdef _WIN32
+// waveOut keeps no record of what it plays: the device tap copies what it
+// was handed. Written on the device's thread until StopAudioOutput.
+std::vector<uint8_t> Handed;
+void RecordHanded(uint8_t* stream, int32_t bytes) { Handed.insert(Handed.end(), stream, stream + bytes); }
+#endif
+
+// The device path end to end: what the device was given, as SDL's disk
+// driver writes it to a file, or as the tap saw it.
+TEST_F(AudioOutputTest, DevicePlaysTheMix) {
+#ifdef _WIN32
+  Handed.clear();
+  SetAudioDeviceTap(RecordHanded);
+#else
   const std::string path = TempPath("vanu_disk_audio.raw");
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+#endif
   const TVoice sound = DefaultSound();
-  StartAudioOutput();
+  ASSERT_TRUE(StartAudioOutput());
   EmitNote(&sound, 0, 69.0f, 0.0f, 1.0f);
   FlushNotes();
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   const auto stopAsked = std::chrono::steady_clock::now();
   StopAudioOutput();
   const auto stopTook = std::chrono::steady_clock::now() - stopAsked;
+#ifdef _WIN32
+  SetAudioDeviceTap(nullptr);
+  const std::vector<uint8_t> bytes = Handed;
+#else
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
-  EXPECT_LT(stopTook, std::chrono::seconds(1)) << "the refill thread ends within a pass";
-
   const std::vector<uint8_t> bytes = ReadFile(path);
   std::remove(path.c_str());
+#endif
+  EXPECT_LT(stopTook, std::chrono::seconds(1)) << "the refill thread ends within a pass";
+
   ASSERT_EQ(bytes.size() % 4, 0u);
   std::vector<int16_t> samples(bytes.size() / 2);
   std::memcpy(samples.data(), bytes.data(), bytes.size());
@@ -184,6 +202,7 @@ TEST_F(AudioOutputTest, DiskDevicePlaysTheMix) {
   EXPECT_GT(sounding, 441) << "the note reached the device";
 }
 
+#ifndef _WIN32
 // Without a usable device the game goes on silently: one warning line, and
 // false so the caller plays as with -s. SDL's dummy driver is a device.
 TEST(AudioDevice, WithoutOneWarnsOnceAndGoesOn) {
@@ -200,6 +219,7 @@ TEST(AudioDevice, WithoutOneWarnsOnceAndGoesOn) {
   StopAudioOutput();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+#endif
 
 }  // namespace
 }  // namespace vanu

@@ -1,6 +1,6 @@
 // Starts the platform for tests that need a real window and OpenGL context:
 // on the X display when there is one (xvfb-run), otherwise on SDL's
-// off-screen driver.
+// off-screen driver; on Windows, on the desktop.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,7 +15,9 @@ namespace vanu {
 class GLWindowTest : public testing::Test {
  protected:
   void SetUp() override {
+#ifndef _WIN32
     if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+#endif
     PlatformInit();
   }
   void TearDown() override { ShutdownPlatform(); }

@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,6 +5,7 @@
 
 #include "platform/window.h"
 #include "platform/options_dialog.h"
+#include "platform/window_probe.h"
 
 namespace vanu {
 namespace {
@@ -13,7 +13,9 @@ namespace {
 // Starts a headless run asking for a full-screen window and the options
 // dialog, and reports on stderr what it got.
 [[noreturn]] void ReportHeadlessRun() {
+#ifndef _WIN32
   unsetenv("SDL_VIDEODRIVER");
+#endif
   EnableHeadless();
   PlatformInit();
   int32_t width = 64;
@@ -22,17 +24,20 @@ namespace {
   uint8_t screenModeIndex = 2;
   uint8_t fullscreen = 0;
   const bool ok = RunOptionsDialog(screenModeIndex, fullscreen);
-  const Uint32 flags = SDL_GetWindowFlags(SDL_GL_GetCurrentWindow());
-  std::fprintf(stderr, "driver=%s hidden=%d fullscreen=%d size=%dx%d dialog=%d\n", SDL_GetCurrentVideoDriver(),
-               (flags & SDL_WINDOW_HIDDEN) != 0, (flags & SDL_WINDOW_FULLSCREEN) != 0, width, height, ok);
+  std::fprintf(stderr, "driver=%s hidden=%d fullscreen=%d size=%dx%d dialog=%d\n", test::WindowSystemName().c_str(),
+               test::GameWindowHidden(), test::GameWindowCoversTheScreen(), width, height, ok);
   std::exit(0);
 }
 
 // In a fresh child process, so that the video driver is chosen anew.
 TEST(HeadlessDeathTest, OffScreenHiddenWindowedAndNoDialog) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(ReportHeadlessRun(), testing::ExitedWithCode(0),
-              "driver=offscreen hidden=1 fullscreen=0 size=64x48 dialog=1");
+#ifdef _WIN32
+  const char* const expected = "driver=win32 hidden=1 fullscreen=0 size=64x48 dialog=1";
+#else
+  const char* const expected = "driver=offscreen hidden=1 fullscreen=0 size=64x48 dialog=1";
+#endif
+  EXPECT_EXIT(ReportHeadlessRun(), testing::ExitedWithCode(0), expected);
 }
 
 }  // namespace

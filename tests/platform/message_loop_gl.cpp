@@ -1,7 +1,3 @@
-#include <SDL.h>
-
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,7 +7,9 @@
 #include "platform/frame_capture.h"
 #include "platform/input.h"
 #include "platform/window.h"
+#include "platform/window_probe.h"
 #include "support/picture_compare.h"
+#include "support/temp_dir.h"
 
 namespace vanu {
 namespace {
@@ -24,12 +22,7 @@ class MessageLoopTest : public GLWindowTest {
     CreateGameWindow(width, height, false, "vanu events");
     // The pointer rests outside the window, so no real motion competes with
     // the events the tests push; then the queue starts empty.
-    SDL_WarpMouseGlobal(0, 0);
-    for (int i = 0; i < 3; ++i) {
-      SDL_PumpEvents();
-      SDL_Delay(10);
-    }
-    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    test::ForgetPendingEvents();
   }
 
   // Runs the loop; each frame calls OnFrame with the frame's number from 1
@@ -52,21 +45,15 @@ class MessageLoopTest : public GLWindowTest {
   std::function<void(int)> OnFrame;
 };
 
-void PushKey(Uint32 type, SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = type;
-  event.key.keysym.sym = key;
-  event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-  SDL_PushEvent(&event);
-}
+using test::PushKey;
 
 TEST_F(MessageLoopTest, KeyEventsReachTheKeyStatesBeforeTheFrame) {
-  PushKey(SDL_KEYDOWN, SDLK_a);
-  PushKey(SDL_KEYDOWN, SDLK_UP);
+  PushKey('A', true);
+  PushKey(38, true);
   bool seen = false;
   OnFrame = [&](int frame) {
     if (frame == 1) seen = IsKeyDown('a') && IsKeyDown('A') && IsKeyDown('^');
-    if (frame == 2) PushKey(SDL_KEYUP, SDLK_a);
+    if (frame == 2) PushKey('A', false);
   };
   EXPECT_EQ(Run(0), 3);
   EXPECT_TRUE(seen);
@@ -75,15 +62,8 @@ TEST_F(MessageLoopTest, KeyEventsReachTheKeyStatesBeforeTheFrame) {
 }
 
 TEST_F(MessageLoopTest, MouseEventsReachTheInputState) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = SDL_BUTTON_LEFT;
-  SDL_PushEvent(&event);
-  event = SDL_Event{};
-  event.type = SDL_MOUSEMOTION;
-  event.motion.x = 10;
-  event.motion.y = 20;
-  SDL_PushEvent(&event);
+  test::PushMouseButton(LeftMouseButtonKey, true);
+  test::PushMouseMove(10, 20);
   FrameLimit = 1;
   Run(0);
   EXPECT_TRUE(IsKeyDown('{'));
@@ -93,30 +73,26 @@ TEST_F(MessageLoopTest, MouseEventsReachTheInputState) {
 }
 
 TEST_F(MessageLoopTest, EscapeReleaseQuitsOnlyWhenAllowed) {
-  PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
-  PushKey(SDL_KEYUP, SDLK_ESCAPE);
+  PushKey(27, true);
+  PushKey(27, false);
   EXPECT_EQ(Run(0), 3);  // only the key state changes
   EXPECT_FALSE(IsKeyDown(27));
 
-  PushKey(SDL_KEYDOWN, SDLK_ESCAPE);
-  PushKey(SDL_KEYUP, SDLK_ESCAPE);
+  PushKey(27, true);
+  PushKey(27, false);
   EXPECT_EQ(Run(255), 0);  // the quit is taken before any frame
   EXPECT_FALSE(IsKeyDown(27));
 
   // Released during frame 1: the loop stops at the next pass.
   OnFrame = [](int frame) {
-    if (frame == 1) PushKey(SDL_KEYUP, SDLK_ESCAPE);
+    if (frame == 1) PushKey(27, false);
   };
   EXPECT_EQ(Run(1), 1);
 }
 
 TEST_F(MessageLoopTest, QuitEventEndsTheLoop) {
   OnFrame = [](int frame) {
-    if (frame == 2) {
-      SDL_Event quit{};
-      quit.type = SDL_QUIT;
-      SDL_PushEvent(&quit);
-    }
+    if (frame == 2) test::PushClose();
   };
   FrameLimit = 100;
   EXPECT_EQ(Run(0), 2);
@@ -125,12 +101,10 @@ TEST_F(MessageLoopTest, QuitEventEndsTheLoop) {
 // F12 is the player's: the frame after it is written as numbered PNGs, each
 // press to the next free number, and the game never sees the key.
 TEST_F(MessageLoopTest, F12WritesNumberedScreenshotsBesideTheProject) {
-  const std::string dir = testing::TempDir() + "vanu-shots-" + std::to_string(getpid());
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
+  const std::string dir = test::MakeTempDir("shots");
   SetScreenshotProject(dir + "/game.dat");
   OnFrame = [&](int frame) {
-    if (frame == 1 || frame == 2) PushKey(SDL_KEYDOWN, SDLK_F12);
+    if (frame == 1 || frame == 2) PushKey(123, true);
     gl.ClearColor(0, 1, 0, 0);
     gl.Clear(GL_COLOR_BUFFER_BIT);
     SwapFrameBuffers();
@@ -157,12 +131,32 @@ TEST_F(MessageLoopTest, F12WritesNumberedScreenshotsBesideTheProject) {
   std::filesystem::remove_all(dir);
 }
 
+// Alt+Enter is the player's too: the window covers the screen, then is a
+// window again; the game never sees Return. The window system may take a few
+// frames to resize the window.
+TEST_F(MessageLoopTest, AltEnterSwitchesToTheWholeScreenAndBack) {
+  int32_t desktopWidth = 0, desktopHeight = 0;
+  test::DesktopSize(desktopWidth, desktopHeight);
+  OnFrame = [&](int) {
+    if (ScreenWidth() == desktopWidth) FrameLimit = 0;
+    SleepMilliseconds(10);
+  };
+  FrameLimit = 100;
+  PushKey(13, true, /*alt=*/true);
+  Run(0);
+  EXPECT_EQ(ScreenWidth(), desktopWidth);
+  EXPECT_EQ(ScreenHeight(), desktopHeight);
+  EXPECT_TRUE(test::GameWindowCoversTheScreen());
+  EXPECT_FALSE(IsKeyDown('\r'));
+  // Back in a window (without a window manager, X leaves it at the size it had).
+  FrameLimit = 1;
+  PushKey(13, true, /*alt=*/true);
+  Run(0);
+  EXPECT_FALSE(test::GameWindowCoversTheScreen());
+}
+
 TEST_F(MessageLoopTest, TheDrawingSizeFollowsTheWindow) {
-  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 48, 24);
-  SDL_Event event{};
-  event.type = SDL_WINDOWEVENT;
-  event.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
-  SDL_PushEvent(&event);
+  test::ResizeGameWindow(48, 24);
   FrameLimit = 1;
   Run(0);
   EXPECT_EQ(ScreenWidth(), 48);

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/png_file.h"
+#include "support/picture_compare.h"
 
 namespace vanu {
 namespace {
@@ -36,14 +36,14 @@ TEST(FilesTest, ReadFileBytes) {
 }
 
 TEST(FilesTest, ExecutableDirectory) {
-  const std::string program = ExecutablePath();
-  EXPECT_EQ(std::filesystem::path(program).filename(), "test_platform");
+  const std::filesystem::path program = ExecutablePath();
+  EXPECT_EQ(program.stem(), "test_platform");  // test_platform.exe on Windows
   const std::string beside = ExecutableDirectoryPath("vanu.dat");
-  EXPECT_EQ(beside, std::filesystem::path(program).parent_path().string() + "/vanu.dat");
+  EXPECT_EQ(beside, (program.parent_path() / "vanu.dat").string());
 
   std::vector<uint8_t> contents;
   std::string why;
-  EXPECT_TRUE(ReadFileBytes(ExecutableDirectoryPath("test_platform"), contents, why));
+  EXPECT_TRUE(ReadFileBytes(ExecutableDirectoryPath(program.filename().string().c_str()), contents, why));
   EXPECT_GT(contents.size(), 1000u);
 }
 
@@ -68,14 +68,10 @@ TEST(PngTest, WrittenPixelsReadBack) {
   const uint8_t rgba[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128, 1, 2, 3, 4};
   ASSERT_TRUE(WritePng(path.c_str(), 2, 2, rgba));
 
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str()));
-  image.format = PNG_FORMAT_RGBA;
-  EXPECT_EQ(image.width, 2u);
-  EXPECT_EQ(image.height, 2u);
-  uint8_t back[sizeof rgba] = {};
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, back, 0, nullptr));
+  int32_t width = 0, height = 0;
+  const std::vector<uint8_t> back = test::ReadPngFile(path, width, height);
+  EXPECT_EQ(width, 2);
+  EXPECT_EQ(height, 2);
   EXPECT_THAT(back, testing::ElementsAreArray(rgba));
 
   EXPECT_FALSE(WritePng((TempPath("no-such-dir") + "/x.png").c_str(), 2, 2, rgba));

@@ -75,7 +75,11 @@ TEST(WatchdogDeathTest, AStopNobodyAnswersNamesWhatWasBusy) {
     SetMaxFrameSeconds(0);
     StartWatchdog();
     const TRunningNote note("compiling the shader Glow");
+#ifdef _WIN32
+    NoteQuitSignal(SIGTERM);  // what closing the console notes; no signal exists to raise
+#else
     std::raise(SIGTERM);
+#endif
     for (;;) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   };
   EXPECT_EXIT(stuck(), testing::ExitedWithCode(1),

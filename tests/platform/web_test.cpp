@@ -9,8 +9,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/curl_library.h"
+#include "platform/web_rules.h"
 #include "support/http_test_server.h"
+#ifndef _WIN32
+#include "platform/sdl/curl_library.h"
+#endif
 
 namespace vanu::test {
 namespace {
@@ -178,6 +181,7 @@ TEST_F(WebFetch, ExitWithATransferInFlight) {
       testing::ExitedWithCode(1), "");
 }
 
+#ifndef _WIN32
 // Without libcurl nothing is fetched, as when no server answers: the fetch
 // is refused and its answer dropped, and stderr says why once. With libcurl
 // back, fetches work again.
@@ -199,6 +203,34 @@ TEST_F(WebFetch, WithoutLibcurlNothingIsFetched) {
   ASSERT_TRUE(again.Start(Server.Address("/hello"), 100));
   ASSERT_TRUE(WaitUntil([&] { return again.Ended(); }));
   EXPECT_EQ(again.Body(), "hello world");
+}
+
+#endif
+
+TEST(WebRedirect, FollowsOnlyWebAddressesAFewTimes) {
+  struct TCase {
+    const char* From;
+    const char* Location;
+    int32_t Followed;
+    const char* Target;  // "" : not followed
+  };
+  const TCase cases[] = {
+      {"http://a.test/x/y?q=1", "https://b.test/z", 0, "https://b.test/z"},
+      {"https://a.test/x/y", "//b.test/z", 0, "https://b.test/z"},
+      {"http://a.test:81/x/y?q=1", "/z?r=2", 0, "http://a.test:81/z?r=2"},
+      {"http://a.test/x/y?q=1", "z", 0, "http://a.test/x/z"},
+      {"http://a.test/x/y?q=1", "?r=2", 0, "http://a.test/x/y?r=2"},
+      {"http://a.test", "z", 0, "http://a.test/z"},
+      {"http://a.test/x", "HTTP://b.test/", MaxWebRedirects - 1, "HTTP://b.test/"},
+      {"http://a.test/x", "http://b.test/", MaxWebRedirects, ""},
+      {"http://a.test/x", "file:///etc/passwd", 0, ""},
+      {"http://a.test/x", "javascript:alert(1)", 0, ""},
+      {"http://a.test/x", "", 0, ""},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.From) + " -> " + c.Location);
+    EXPECT_EQ(RedirectTarget(c.From, c.Location, c.Followed), c.Target);
+  }
 }
 
 std::vector<std::string> Opened;

@@ -1,10 +1,9 @@
-#include <SDL.h>
-
 #include <vector>
 
 #include "gl_window_fixture.h"
 #include "platform/frame_capture.h"
 #include "platform/window.h"
+#include "platform/window_probe.h"
 
 namespace vanu {
 namespace {
@@ -44,8 +43,10 @@ TEST_F(GLWindowTest, ClearColourReadsBackTopRowFirst) {
 }
 
 TEST_F(GLWindowTest, WindowSizesAreClampedToTheDesktop) {
-  SDL_DisplayMode desktop{};
-  ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+  struct {
+    int32_t w = 0, h = 0;
+  } desktop;
+  test::DesktopSize(desktop.w, desktop.h);
   struct TCase {
     int32_t Width, Height;
     int32_t ExpectedWidth, ExpectedHeight;
@@ -76,8 +77,8 @@ TEST_F(GLWindowTest, WindowSizesAreClampedToTheDesktop) {
 TEST_F(GLWindowTest, FullscreenReportsTheSizeOfTheModeTaken) {
   int32_t width = 800, height = 600;
   CreateGameWindow(width, height, true, "vanu full screen");
-  int drawableWidth = 0, drawableHeight = 0;
-  SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &drawableWidth, &drawableHeight);
+  int32_t drawableWidth = 0, drawableHeight = 0;
+  test::DrawableSize(drawableWidth, drawableHeight);
   EXPECT_EQ(drawableWidth, width);
   EXPECT_EQ(drawableHeight, height);
   EXPECT_EQ(ScreenWidth(), width);

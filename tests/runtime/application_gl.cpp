@@ -1,7 +1,6 @@
 // The application on a real window and OpenGL context (Mesa), under Xvfb or
 // SDL's off-screen driver.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/window.h"
 #include "runtime/game.h"
 #include "runtime/headless.h"
+#include "support/picture_compare.h"
 #include "support/temp_dir.h"
 #include "tests/app/app_fixture.h"
 
@@ -96,20 +96,6 @@ TEST_F(AppWindowTest, FatalErrorDuringTheGameStopsTheSoundAndExitsWithOne) {
       testing::ExitedWithCode(1), "VANU Error: the game broke");
 }
 
-// Reads a PNG file as 8-bit RGBA, top row first.
-std::vector<uint8_t> ReadPng(const std::string& path, int32_t& width, int32_t& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<uint8_t> pixels;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-  image.format = PNG_FORMAT_RGBA;
-  pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) pixels.clear();
-  width = static_cast<int32_t>(image.width);
-  height = static_cast<int32_t>(image.height);
-  return pixels;
-}
-
 TEST_F(AppWindowTest, HeadlessRunWritesTheChosenFramesOnTheVirtualClock) {
   const std::filesystem::path dir = test::MakeTempDir("headless");
   App->WindowWidth = 64;
@@ -126,7 +112,7 @@ TEST_F(AppWindowTest, HeadlessRunWritesTheChosenFramesOnTheVirtualClock) {
   EXPECT_FLOAT_EQ(App->Time, 0.25f);
   EXPECT_FLOAT_EQ(App->DeltaTime, 0.05f);
   int32_t width = 0, height = 0;
-  const std::vector<uint8_t> pixels = ReadPng(written.at(1), width, height);
+  const std::vector<uint8_t> pixels = test::ReadPngFile(written.at(1), width, height);
   ASSERT_EQ(pixels.size(), 64u * 48u * 4u);
   EXPECT_EQ(width, 64);
   EXPECT_EQ(height, 48);

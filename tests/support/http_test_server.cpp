@@ -1,11 +1,15 @@
 #include "http_test_server.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <strings.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
+#include <strings.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,12 +18,35 @@ namespace vanu::test {
 
 namespace {
 
+#ifdef _WIN32
+// Winsock's names for what the server uses. Sockets fit the int the class
+// keeps: Windows gives out small handle values.
+using socklen_t = int;
+constexpr int MSG_NOSIGNAL = 0;  // Windows has no SIGPIPE
+constexpr int MSG_DONTWAIT = 0;  // every send is preceded by a wait for room
+int poll(pollfd* entries, unsigned long count, int timeoutMs) { return WSAPoll(entries, count, timeoutMs); }
+int close(int socket) { return closesocket(static_cast<SOCKET>(socket)); }
+int OpenSocket() {
+  static const bool started = [] {
+    WSADATA data;
+    return WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  if (!started) return -1;
+  const SOCKET handle = socket(AF_INET, SOCK_STREAM, 0);
+  return handle == INVALID_SOCKET ? -1 : static_cast<int>(handle);
+}
+#else
+int OpenSocket() { return socket(AF_INET, SOCK_STREAM, 0); }
+#endif
+
 constexpr int WaitStepMs = 100;
 
 // Waits up to one step for the socket to become readable (or closed), or
 // writable.
 bool Ready(int socket, short events) {
-  pollfd entry{socket, events, 0};
+  pollfd entry{};
+  entry.fd = socket;
+  entry.events = events;
   return poll(&entry, 1, WaitStepMs) > 0;
 }
 
@@ -30,7 +57,7 @@ bool SendAll(int socket, const std::string& text, const std::atomic<bool>& stopp
   while (sent < text.size()) {
     if (stopping) return false;
     if (!Ready(socket, POLLOUT)) continue;
-    const ssize_t n = send(socket, text.data() + sent, text.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+    const auto n = send(socket, text.data() + sent, static_cast<int>(text.size() - sent), MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n <= 0) return false;
     sent += static_cast<size_t>(n);
   }
@@ -57,7 +84,7 @@ std::string Answer(const char* status, const std::string& body, const std::strin
 }  // namespace
 
 THttpTestServer::THttpTestServer() {
-  Socket = socket(AF_INET, SOCK_STREAM, 0);
+  Socket = OpenSocket();
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -101,7 +128,8 @@ std::optional<THttpTestServer::TRoute> THttpTestServer::RouteFor(const std::stri
 void THttpTestServer::Listen() {
   while (!Stopping) {
     if (!Ready(Socket, POLLIN)) continue;
-    const int connection = accept(Socket, nullptr, nullptr);
+    const auto accepted = accept(Socket, nullptr, nullptr);
+    const int connection = static_cast<int>(accepted);
     if (connection < 0) continue;
     std::lock_guard<std::mutex> lock(Lock);
     Connections.emplace_back([this, connection] {
@@ -117,7 +145,7 @@ void THttpTestServer::Serve(int connection) {
   while (request.find("\r\n\r\n") == std::string::npos) {
     if (Stopping) return;
     if (!Ready(connection, POLLIN)) continue;
-    const ssize_t n = recv(connection, chunk, sizeof(chunk), 0);
+    const auto n = recv(connection, chunk, sizeof(chunk), 0);
     if (n <= 0) return;
     request.append(chunk, static_cast<size_t>(n));
   }

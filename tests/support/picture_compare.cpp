@@ -1,7 +1,5 @@
 #include "support/picture_compare.h"
 
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -9,22 +7,21 @@
 
 #include "platform/png_file.h"
 
+// stb_image reads the references the same on every platform the tests run on.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
 namespace vanu::test {
 
 std::vector<uint8_t> ReadPngFile(const std::string& path, int32_t& width, int32_t& height) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  std::vector<uint8_t> pixels;
-  width = height = 0;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return pixels;
-  image.format = PNG_FORMAT_RGBA;
-  pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
-    pixels.clear();
-    return pixels;
-  }
-  width = static_cast<int32_t>(image.width);
-  height = static_cast<int32_t>(image.height);
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* data = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  width = data ? w : 0;
+  height = data ? h : 0;
+  std::vector<uint8_t> pixels(data, data + (data ? size_t(w) * size_t(h) * 4 : 0));
+  stbi_image_free(data);
   return pixels;
 }
 

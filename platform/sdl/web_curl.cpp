@@ -11,8 +11,9 @@
 #include <thread>
 #include <utility>
 
-#include "platform/curl_library.h"
+#include "platform/sdl/curl_library.h"
 #include "platform/web.h"
+#include "platform/web_rules.h"
 
 namespace vanu {
 
@@ -21,10 +22,7 @@ namespace {
 // One fetch, from StartWebFetch until it ends. Everything but the queueing is
 // touched by the worker thread only.
 struct TWebTransfer {
-  std::string Address;
-  size_t MaxBytes = 0;
-  TWebAnswer Answer;
-  TWebTimeouts Timeouts;
+  TWebRequest Asked;
   CURL* Easy = nullptr;
   std::vector<uint8_t> Body;  // never longer than MaxBytes
   bool Full = false;          // MaxBytes have come, so the transfer was ended on purpose
@@ -44,7 +42,6 @@ struct TWebEngine {
   CURLM* Multi = nullptr;
   std::thread Worker;
   TTransfers Running;
-  TWebTimeouts Timeouts;  // main thread; copied into each fetch
   bool ExitHookSet = false;
 };
 TWebEngine Web;
@@ -59,9 +56,7 @@ constexpr int WorkerPollMs = 1000;
 size_t KeepBody(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<TWebTransfer*>(user);
   const size_t bytes = size * count;
-  const size_t kept = std::min(bytes, transfer->MaxBytes - transfer->Body.size());
-  transfer->Body.insert(transfer->Body.end(), data, data + kept);
-  if (transfer->Body.size() < transfer->MaxBytes) return bytes;
+  if (!KeepBodyBytes(transfer->Body, transfer->Asked.MaxBytes, reinterpret_cast<const uint8_t*>(data), bytes)) return bytes;
   transfer->Full = true;
   return 0;
 }
@@ -71,7 +66,7 @@ CURL* MakeEasy(TWebTransfer& transfer) {
   const TCurlLibrary& curl = *Web.Curl;
   CURL* easy = curl.EasyInit();
   if (!easy) return nullptr;
-  curl.EasySetopt(easy, CURLOPT_URL, transfer.Address.c_str());
+  curl.EasySetopt(easy, CURLOPT_URL, transfer.Asked.Address.c_str());
   curl.EasySetopt(easy, CURLOPT_USERAGENT, "KWO");
   curl.EasySetopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl.EasySetopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -79,8 +74,8 @@ CURL* MakeEasy(TWebTransfer& transfer) {
   curl.EasySetopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(MaxWebRedirects));
   curl.EasySetopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl.EasySetopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl.EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.Timeouts.ConnectMs));
-  curl.EasySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.Timeouts.TotalMs));
+  curl.EasySetopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer.Asked.Timeouts.ConnectMs));
+  curl.EasySetopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(transfer.Asked.Timeouts.TotalMs));
   // Timeouts by signal would hit whichever thread the signal lands on.
   curl.EasySetopt(easy, CURLOPT_NOSIGNAL, 1L);
   // A name lookup still running at shut-down is left to finish on its own
@@ -127,7 +122,7 @@ void FinishDone() {
     Web.Curl->EasyGetinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
     EndTransfer(*transfer);  // message is gone after this
     if (result == CURLE_OK || (result == CURLE_WRITE_ERROR && transfer->Full))
-      transfer->Answer(transfer->Body);
+      transfer->Asked.Answer(transfer->Body);
     auto done = std::find_if(Web.Running.begin(), Web.Running.end(),
                              [&](const auto& t) { return t.get() == transfer; });
     Web.Running.erase(done);
@@ -165,16 +160,11 @@ bool StartEngine() {
 
 }  // namespace
 
-void SetWebTimeouts(const TWebTimeouts& timeouts) { Web.Timeouts = timeouts; }
-
 bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer) {
   if (!IsWebAddress(address)) return false;
   if (!Web.Multi && !StartEngine()) return false;
   auto transfer = std::make_unique<TWebTransfer>();
-  transfer->Address = address;
-  transfer->MaxBytes = maxBytes;
-  transfer->Answer = std::move(answer);
-  transfer->Timeouts = Web.Timeouts;
+  transfer->Asked = MakeWebRequest(address, maxBytes, std::move(answer));
   {
     std::lock_guard<std::mutex> lock(Web.Lock);
     Web.Queue.push_back(std::move(transfer));

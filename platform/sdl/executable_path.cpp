@@ -1,0 +1,14 @@
+#include <filesystem>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace vanu {
+
+std::string ExecutablePath() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+}  // namespace vanu
