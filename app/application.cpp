@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "platform/gl.h"
+#include "platform/screen_modes.h"
 
 namespace vanu {
 

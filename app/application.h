@@ -9,7 +9,7 @@
 
 #include "app/clock.h"
 #include "core/component.h"
-#include "platform/platform.h"
+#include "platform/screen_modes.h"
 
 namespace vanu {
 

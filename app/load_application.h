@@ -2,10 +2,23 @@
 // before anything of it runs.
 #pragma once
 
+#include <string>
+
 #include "app/application.h"
 #include "core/reader.h"
 
 namespace vanu {
+
+// Where the player looks for its project, first that yields a block.
+struct TProjectSources {
+  std::string ProjectFile;     // named on the command line, empty for none
+  std::string ExecutablePath;  // the running program, for the appended payload
+  std::string LooseFile;       // "vanu.dat" beside the executable
+};
+
+// Finds and reads the project; any failure ends in FatalError (no project
+// anywhere names the places looked at).
+TJComponent* LoadProject(const TProjectSources& sources);
 
 // Finds and reads the project (LoadProject), makes sure its root is an
 // application and that all of its code passes the load-time checks, and

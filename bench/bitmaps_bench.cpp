@@ -17,7 +17,7 @@
 
 #include "bitmaps/bitmap.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "runtime/init_subsystems.h"
 #include "tools/project_builder.h"
 

@@ -11,7 +11,6 @@
 
 #include "bench/gl_bench_support.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
 #include "runtime/detached.h"
 #include "runtime/game.h"
 #include "runtime/init_subsystems.h"

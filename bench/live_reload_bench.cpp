@@ -15,7 +15,9 @@
 #include <sstream>
 
 #include "audio/audio_output.h"
+#include "platform/file_watch.h"
 #include "platform/gl.h"
+#include "platform/window.h"
 #include "runtime/init_subsystems.h"
 #include "tools/live_run.h"
 

@@ -30,17 +30,4 @@ class TJInputStream {
   int32_t Remaining() const { return Size - Position; }
 };
 
-// The most a file read whole may hold: a project block, a packed game, a
-// project text or a file a binary property names. The size is checked before
-// anything is read, so a huge file costs nothing.
-inline constexpr uint64_t MaxFileBytes = uint64_t{1} << 30;  // 1 GiB
-
-// Reads a whole regular file of at most `limit` bytes into bytes. On failure
-// returns false with bytes empty and `why` saying what is wrong, for
-// example "is a directory" or "does not exist" (to follow "it" after the
-// path in a message). Named pipes and devices are refused before they are
-// opened: their size cannot be known, and opening a pipe may wait for ever.
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& why,
-                   uint64_t limit = MaxFileBytes);
-
 }  // namespace vanu

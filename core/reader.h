@@ -35,13 +35,6 @@ constexpr int MaxComponentDepth = 160;
 TJComponent* ReadProjectBlock(const uint8_t* data, size_t size, std::string& error,
                               const TReadOptions& options = {});
 
-// Where the player looks for its project, first that yields a block.
-struct TProjectSources {
-  std::string ProjectFile;     // named on the command line, empty for none
-  std::string ExecutablePath;  // the running program, for the appended payload
-  std::string LooseFile;       // "vanu.dat" beside the executable
-};
-
 // The mark that ends a program with a game appended: int32 0x01020304,
 // little-endian.
 inline constexpr uint8_t PayloadMagic[4] = {0x04, 0x03, 0x02, 0x01};
@@ -50,9 +43,7 @@ inline constexpr uint8_t PayloadMagic[4] = {0x04, 0x03, 0x02, 0x01};
 // its offset and size (N + 4), or false when the image carries none or the
 // length does not fit inside it.
 bool FindAppendedPayload(const std::vector<uint8_t>& image, size_t& offset, size_t& size);
-
-// Finds and reads the project; any failure ends in FatalError (no project
-// anywhere names the places looked at).
-TJComponent* LoadProject(const TProjectSources& sources);
+// Whether the image ends with PayloadMagic, whole block or not.
+bool EndsWithPayloadMagic(const std::vector<uint8_t>& image);
 
 }  // namespace vanu

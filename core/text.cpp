@@ -21,20 +21,6 @@ const char* KeepString(const char* text, size_t length) {
   return StringStore.back().get();
 }
 
-char* StrEnd(char* text) { return text + std::strlen(text); }
-
-int32_t StrLen(const char* text) { return static_cast<int32_t>(std::strlen(text)); }
-
-char* StrCopy(char* destination, const char* source) {
-  std::strcpy(destination, source);
-  return destination;
-}
-
-char* StrCat(char* destination, const char* source) {
-  StrCopy(StrEnd(destination), source);
-  return destination;
-}
-
 char* FloatToIntText(char* destination, float value) {
   char* out = destination;
   if (value < 0) *out++ = '-';

@@ -10,10 +10,6 @@ namespace vanu {
 // the process ends: project strings are never freed and clones share them.
 const char* KeepString(const char* text, size_t length);
 
-char* StrEnd(char* text);              // address of the terminator
-int32_t StrLen(const char* text);      // number of characters
-char* StrCopy(char* destination, const char* source);  // with terminator; returns destination
-char* StrCat(char* destination, const char* source);   // appends at the terminator
 // Writes the digits of value truncated toward zero, with a leading "-" when
 // value < 0 (so -0.5 gives "-0"). Values beyond the int64 range print as its
 // nearest end (infinities too), NaN as "0". Returns destination. Needs room

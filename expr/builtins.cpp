@@ -6,7 +6,7 @@
 #include "math/random.h"
 #include "math/scalar.h"
 #include "platform/input.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace vanu {
 

@@ -31,20 +31,4 @@ TMatrix4x4F MatrixRotateX(float radians);
 TMatrix4x4F MatrixRotateY(float radians);
 TMatrix4x4F MatrixRotateZ(float radians);
 
-// Multiplies all 16 elements by s.
-void MatrixScaleAll(TMatrix4x4F& m, float s);
-
-// Determinant of the leading n×n block, n = 2, 3 or 4, by expansion along
-// the first column.
-float MatrixDeterminant(const TMatrix4x4F& m, int n);
-
-// Inverts m in place through the adjugate. A matrix whose determinant is
-// below 1e-40 in magnitude is singular and becomes the identity.
-void MatrixInverse(TMatrix4x4F& m);
-
-// Scale, then rotation about X, Y and Z (rotation in turns; a zero angle is
-// skipped), then translation.
-TMatrix4x4F MatrixCompose(const TVector3F& rotation, const TVector3F& scale,
-                          const TVector3F& translation);
-
 }  // namespace vanu

@@ -45,8 +45,6 @@ static_assert(sizeof(TRectF) == 16 && std::is_trivial_v<TRectF> &&
 // --- 3D vectors. Results are returned by value, so an input may also be the
 // variable that receives the result.
 
-inline TVector3F VecMake3(float x, float y, float z) { return {x, y, z}; }
-
 inline TVector3F VecAdd3(const TVector3F& a, const TVector3F& b) {
   return {a.x + b.x, a.y + b.y, a.z + b.z};
 }
@@ -91,20 +89,12 @@ inline bool VecIsOne3(const TVector3F& a) { return a.x == 1.0f && a.y == 1.0f &&
 
 // --- 2D vectors.
 
-inline TVector2F VecMake2(float x, float y) { return {x, y}; }
-
 inline TVector2F VecAdd2(const TVector2F& a, const TVector2F& b) {
   return {a.x + b.x, a.y + b.y};
 }
 
 inline TVector2F VecSub2(const TVector2F& a, const TVector2F& b) {
   return {a.x - b.x, a.y - b.y};
-}
-
-// Adds the x and y of a 3D vector to a, in place.
-inline void VecAddXY2(TVector2F& a, const TVector3F& b) {
-  a.x += b.x;
-  a.y += b.y;
 }
 
 inline TVector2F VecScale2(const TVector2F& a, float s) { return {a.x * s, a.y * s}; }

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 namespace vanu {
 

@@ -1,7 +1,7 @@
+#include "platform/command_line.h"
+
 #include <string>
 #include <vector>
-
-#include "platform/platform.h"
 
 namespace vanu {
 

@@ -1,7 +1,9 @@
+#include "platform/file_watch.h"
+
 #include <chrono>
 #include <filesystem>
 
-#include "platform/platform.h"
+#include "platform/files.h"
 
 namespace vanu {
 
@@ -12,19 +14,6 @@ double RealSeconds() {
 }
 
 }  // namespace
-
-TFileStamp StampFile(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  TFileStamp stamp;
-  if (error || !fs::exists(status)) return stamp;
-  stamp.Kind = fs::is_regular_file(status) ? 1 : 2;
-  if (stamp.Kind != 1) return stamp;
-  stamp.Size = fs::file_size(path, error);
-  stamp.Changed = fs::last_write_time(path, error).time_since_epoch().count();
-  return stamp;
-}
 
 void WatchFiles(TFileWatch& watch, const std::vector<std::string>& paths) {
   watch.Paths = paths;

@@ -1,6 +1,6 @@
 // Glyph pictures from the default font compiled into the player (DejaVu
-// Sans Mono), so text looks the same on every machine. Used for the font
-// display lists and the options dialog's text.
+// Sans Mono), so text looks the same on every machine. Used for the game's
+// text pictures and the options dialog's text.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,7 @@ struct TGlyphImage {
   int32_t Left = 0;   // from the pen position to the picture's left edge
   int32_t Top = 0;    // from the baseline up to the picture's top row
   int32_t Advance = 0;  // pen movement in whole pixels
-  // Mono: 1 bit per pixel, most significant bit first; otherwise 8-bit coverage.
+  // 8-bit coverage.
   const uint8_t* Pixels = nullptr;
 };
 
@@ -43,14 +43,13 @@ class TFontRasterizer {
 
   // Renders a character code (Unicode); false when the font has no glyph
   // for it.
-  bool Render(uint32_t code, bool mono, TGlyphImage& glyph);
+  bool Render(uint32_t code, TGlyphImage& glyph);
 
  private:
   std::unique_ptr<stbtt_fontinfo> Font;
   float ScaleX = 0;  // pixels per font unit
   float ScaleY = 0;
   std::vector<uint8_t> Coverage;
-  std::vector<uint8_t> Bits;
 };
 
 }  // namespace vanu

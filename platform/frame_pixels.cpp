@@ -1,7 +1,8 @@
 #include <algorithm>
 
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/frame_capture.h"
 
 namespace vanu {
 

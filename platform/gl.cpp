@@ -4,8 +4,9 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "platform/error_box.h"
 #include "platform/gl_library.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace vanu {
 

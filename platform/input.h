@@ -121,4 +121,12 @@ bool JoystickButton(int32_t joystick, int32_t button);
 // The point of view in degrees; -1 for a joystick not counted.
 float JoystickPov(int32_t joystick);
 
+// The pointer in window client pixels: in a full-screen mode and in
+// headless runs the last position a mouse-move event (or a headless run's
+// script) reported (MouseX, MouseY), otherwise the system cursor's position
+// relative to the client area.
+void GetMousePoint(int32_t& x, int32_t& y);
+// Moves the system cursor to client pixel (x, y); nothing without a window.
+void SetMousePoint(int32_t x, int32_t y);
+
 }  // namespace vanu

@@ -1,6 +1,8 @@
 #include "platform/options_dialog.h"
 
-#include "core/text.h"
+#include <cstdio>
+
+#include "platform/screen_modes.h"
 
 namespace vanu {
 
@@ -43,13 +45,10 @@ TPixelRect ListEntryRect(int32_t entry) {
 
 void OpenOptionsDialog(TOptionsDialog& dialog, uint8_t screenModeIndex, uint8_t fullscreen) {
   dialog = TOptionsDialog{};
-  StrCopy(dialog.EntryTexts[0], "Use Desktop resolution");
-  for (int i = 1; i < ScreenModeCount; ++i) {
-    char* text = dialog.EntryTexts[i];
-    FloatToIntText(text, static_cast<float>(ScreenModes[i].Width));
-    StrCat(text, "x");
-    FloatToIntText(StrEnd(text), static_cast<float>(ScreenModes[i].Height));
-  }
+  std::snprintf(dialog.EntryTexts[0], sizeof dialog.EntryTexts[0], "Use Desktop resolution");
+  for (int i = 1; i < ScreenModeCount; ++i)
+    std::snprintf(dialog.EntryTexts[i], sizeof dialog.EntryTexts[i], "%dx%d", ScreenModes[i].Width,
+                  ScreenModes[i].Height);
   dialog.ScreenModeIndex = screenModeIndex;
   dialog.Selected = screenModeIndex < ScreenModeCount ? screenModeIndex : -1;
   dialog.Fullscreen = fullscreen;

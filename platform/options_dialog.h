@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/screen_modes.h"
 
 namespace vanu {
 
@@ -91,5 +91,12 @@ struct TCanvas {
 
 // Paints the dialog's client area, DialogPixelsX/Y of its size.
 void DrawOptionsDialog(const TOptionsDialog& dialog, TFontRasterizer& font, TCanvas& canvas);
+
+// Runs the modal "Options" dialog after PlatformInit, before the game window
+// exists. The user's choices are written straight into the two values (the
+// application's ScreenModeIndex and Fullscreen properties; a checked box is
+// 255). Returns true for OK, false for Cancel or closing the dialog; the
+// caller then ends the process. Headless runs answer OK at once.
+bool RunOptionsDialog(uint8_t& screenModeIndex, uint8_t& fullscreen);
 
 }  // namespace vanu

@@ -1,5 +1,6 @@
 #include "platform/font_raster.h"
 #include "platform/options_dialog.h"
+#include "platform/screen_modes.h"
 
 namespace vanu {
 
@@ -52,7 +53,7 @@ int32_t DrawText(TCanvas& canvas, TFontRasterizer& font, int32_t x, int32_t y, c
       continue;
     }
     TGlyphImage glyph;
-    if (!font.Render(static_cast<unsigned char>(*c), /*mono=*/false, glyph)) continue;
+    if (!font.Render(static_cast<unsigned char>(*c), glyph)) continue;
     for (int32_t row = 0; row < glyph.Rows; ++row)
       for (int32_t column = 0; column < glyph.Width; ++column)
         Plot(canvas, x + glyph.Left + column, baseline - glyph.Top + row, colour,

@@ -1,12 +1,13 @@
 // PNG files are encoded here, the same on every platform: stb_image_write
 // lays out the file and filters the rows, zlib compresses them (better and
 // faster than stb's own deflate).
+#include "platform/png_file.h"
+
 #include <zlib.h>
 
 #include <cstdlib>
 
 #include "platform/output_file.h"
-#include "platform/platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/platform.h"
+#include "platform/screen_modes.h"
 
 namespace vanu {
 

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/frame_capture.h"
+#include "platform/png_file.h"
 
 namespace vanu {
 

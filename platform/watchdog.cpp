@@ -14,7 +14,7 @@
 #include "core/component_path.h"
 #include "core/fatal.h"
 #include "platform/output_file.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace vanu {
 

@@ -7,7 +7,7 @@
 #include "core/class_ids.h"
 #include "core/registry.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/glyph_pictures.h"
 
 namespace vanu {
 

@@ -2,7 +2,7 @@
 
 #include "app/application.h"
 #include "core/content.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "render/render_state.h"
 
 namespace vanu {

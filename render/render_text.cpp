@@ -11,7 +11,7 @@
 #include "expr/machine.h"
 #include "expr/variables.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "render/render_state.h"
 
 namespace vanu {

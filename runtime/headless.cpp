@@ -10,8 +10,12 @@
 #include "audio/audio_output.h"
 #include "audio/wav_file.h"
 #include "core/fatal.h"
+#include "platform/clock.h"
+#include "platform/frame_capture.h"
 #include "platform/gif_file.h"
+#include "platform/png_file.h"
 #include "platform/watchdog.h"
+#include "platform/window.h"
 #include "runtime/game.h"
 
 namespace vanu {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "platform/input.h"
 #include "platform/output_file.h"
 #include "runtime/key_script.h"
 

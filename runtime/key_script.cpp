@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "core/fatal.h"
-#include "core/input_stream.h"
 #include "core/name_suggestion.h"
+#include "platform/files.h"
 #include "platform/input.h"
 
 namespace vanu {

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "bitmaps/bitmap.h"
-#include "core/input_stream.h"
 #include "core/registry.h"
 #include "expr/compile.h"
 #include "platform/gl.h"
 #include "platform/output_file.h"
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/files.h"
+#include "platform/png_file.h"
 #include "platform/watchdog.h"
 #include "tools/project_builder.h"
 #include "tools/project_input.h"

@@ -1,7 +1,10 @@
 #include "tools/live_run.h"
 
+#include "platform/error_box.h"
+#include "platform/file_watch.h"
 #include "platform/gl.h"
 #include "platform/watchdog.h"
+#include "platform/window.h"
 #include "render/render_text.h"
 #include "runtime/game.h"
 #include "tools/pack.h"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/application.h"
-#include "platform/platform.h"
+#include "platform/file_watch.h"
 
 namespace vanu {
 

@@ -9,12 +9,12 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include "core/input_stream.h"
 #include "core/registry.h"
 #include "core/text.h"
 #include "core/writer.h"
 #include "expr/library.h"
 #include "expr/variables.h"
+#include "platform/files.h"
 #include "tools/build_warnings.h"
 #include "tools/did_you_mean.h"
 #include "tools/expr_compiler.h"

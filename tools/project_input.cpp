@@ -4,9 +4,9 @@
 
 #include "app/load_application.h"
 #include "core/class_ids.h"
-#include "core/input_stream.h"
 #include "core/reader.h"
 #include "math/random.h"
+#include "platform/files.h"
 #include "tools/did_you_mean.h"
 #include "tools/project_builder.h"
 #include "tools/project_dump.h"

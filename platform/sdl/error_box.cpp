@@ -7,6 +7,7 @@
 
 #include "core/fatal.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/error_box.h"
 #include "platform/watchdog.h"
 
 namespace vanu {

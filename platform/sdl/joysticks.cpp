@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/input.h"
 #include "platform/sdl/codes.h"
 #include "platform/sdl/sdl_platform.h"
 

@@ -1,6 +1,8 @@
+#include "platform/input.h"
 #include "platform/sdl/codes.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/watchdog.h"
+#include "platform/window.h"
 
 namespace vanu {
 

@@ -6,7 +6,8 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/input.h"
 
 namespace vanu {
 

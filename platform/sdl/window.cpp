@@ -3,9 +3,13 @@
 #include <cstring>
 
 #include "core/fatal.h"
+#include "platform/clock.h"
+#include "platform/frame_capture.h"
 #include "platform/gl.h"
+#include "platform/input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/watchdog.h"
+#include "platform/window.h"
 
 namespace vanu {
 

@@ -9,7 +9,8 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/input.h"
+#include "platform/window.h"
 
 namespace vanu {
 

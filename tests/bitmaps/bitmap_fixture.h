@@ -10,6 +10,7 @@
 
 #include "bitmaps/bitmap.h"
 #include "platform/gl_window_fixture.h"
+#include "platform/window.h"
 #include "runtime/init_subsystems.h"
 #include "tools/project_builder.h"
 

@@ -5,6 +5,7 @@
 
 #include "bitmap_fixture.h"
 #include "core/registry.h"
+#include "platform/window.h"
 
 namespace vanu::test {
 namespace {

@@ -211,10 +211,6 @@ TEST(Text, FloatToIntText) {
     char buffer[21];
     EXPECT_STREQ(FloatToIntText(buffer, c.value), c.text) << c.value;
   }
-  char joined[32] = "";
-  StrCat(StrCat(StrCopy(joined, "800"), "x"), "600");
-  EXPECT_STREQ(joined, "800x600");
-  EXPECT_EQ(StrLen(joined), 7);
 }
 
 }  // namespace

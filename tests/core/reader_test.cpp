@@ -8,7 +8,6 @@
 #include "core/reader.h"
 #include "core/registry.h"
 #include "core/writer.h"
-#include "support/temp_dir.h"
 #include "support/test_components.h"
 
 namespace vanu {
@@ -182,24 +181,6 @@ TEST(Reader, DeepNestingIsRejected) {
   std::string error;
   EXPECT_EQ(Read(Block(main, {}), &error), nullptr);
   EXPECT_NE(error.find("nested too deeply"), std::string::npos);
-}
-
-// Project text where a block belongs says what to do rather than "damaged";
-// a block that is not text keeps the reader's own message.
-TEST(LoadProject, ProjectTextIsNamedAsSuch) {
-  const std::string path = test::MakeTempDir("reader") + "/text_not_block.yaml";
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  std::fputs("Application:\n  Caption: Pong\n", f);
-  std::fclose(f);
-  TProjectSources sources;
-  sources.ProjectFile = path;
-  EXPECT_EXIT(LoadProject(sources), testing::ExitedWithCode(1),
-              "is project text, not a project block: build it first with \"vanu-tool build ");
-  f = std::fopen(path.c_str(), "wb");
-  std::fputs("Application", f);
-  std::fputc(0, f);
-  std::fclose(f);
-  EXPECT_EXIT(LoadProject(sources), testing::ExitedWithCode(1), "project block is damaged");
 }
 
 TEST(AppendedPayload, FoundOnlyWithTheMagicAndAFittingLength) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/command_line.h"
 
 namespace vanu {
 namespace {

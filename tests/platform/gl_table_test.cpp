@@ -19,11 +19,11 @@ VANU_GL_EXTENSION_FUNCTIONS(VANU_GL_CHECK)
 #undef VANU_GL_CHECK
 
 TEST(GLTableTest, NamesInLookupOrder) {
-  ASSERT_EQ(GLCoreFunctionCount, 248);  // with the context lookup, 249 core entries
+  ASSERT_EQ(GLCoreFunctionCount, 81);  // with the context lookup, 82 core entries
   EXPECT_STREQ(GLCoreFunctionNames[0], "glAccum");
-  EXPECT_STREQ(GLCoreFunctionNames[6], "glBitmap");
-  EXPECT_STREQ(GLCoreFunctionNames[11], "glClearAccum");
-  EXPECT_STREQ(GLCoreFunctionNames[247], "glViewport");
+  EXPECT_STREQ(GLCoreFunctionNames[4], "glBitmap");
+  EXPECT_STREQ(GLCoreFunctionNames[7], "glClearAccum");
+  EXPECT_STREQ(GLCoreFunctionNames[80], "glViewport");
   for (int i = 1; i < GLCoreFunctionCount; ++i)
     EXPECT_LT(std::strcmp(GLCoreFunctionNames[i - 1], GLCoreFunctionNames[i]), 0) << GLCoreFunctionNames[i];
 

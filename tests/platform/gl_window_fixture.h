@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 
 namespace vanu {
 

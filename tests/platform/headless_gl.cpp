@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/options_dialog.h"
+#include "platform/window.h"
 #include "platform/window_probe.h"
 
 namespace vanu {

@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "gl_window_fixture.h"
+#include "platform/clock.h"
+#include "platform/frame_capture.h"
+#include "platform/input.h"
+#include "platform/window.h"
 #include "platform/window_probe.h"
 #include "support/picture_compare.h"
 #include "support/temp_dir.h"

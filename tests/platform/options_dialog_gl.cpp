@@ -1,4 +1,5 @@
 #include "gl_window_fixture.h"
+#include "platform/options_dialog.h"
 #include "platform/window_probe.h"
 
 namespace vanu {

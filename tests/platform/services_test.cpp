@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/png_file.h"
+#include "platform/screen_modes.h"
 #include "support/picture_compare.h"
 
 namespace vanu {
@@ -15,7 +17,7 @@ namespace {
 
 std::string TempPath(const char* name) { return std::string(VANU_BINARY_DIR) + "/" + name; }
 
-TEST(FilesTest, ReadWholeFile) {
+TEST(FilesTest, ReadFileBytes) {
   const std::string path = TempPath("platform-read.bin");
   std::FILE* file = std::fopen(path.c_str(), "wb");
   ASSERT_NE(file, nullptr);
@@ -24,11 +26,13 @@ TEST(FilesTest, ReadWholeFile) {
   std::fclose(file);
 
   std::vector<uint8_t> contents = {9};
-  EXPECT_TRUE(ReadWholeFile(path.c_str(), false, contents));
+  std::string why;
+  EXPECT_TRUE(ReadFileBytes(path, contents, why));
   EXPECT_THAT(contents, testing::ElementsAre(0, 1, 2, 255, 0));
-  EXPECT_FALSE(ReadWholeFile(TempPath("platform-missing.bin").c_str(), false, contents));
+  EXPECT_FALSE(ReadFileBytes(TempPath("platform-missing.bin"), contents, why));
   EXPECT_TRUE(contents.empty());
-  EXPECT_FALSE(ReadWholeFile(VANU_BINARY_DIR, false, contents));  // a directory
+  EXPECT_FALSE(ReadFileBytes(VANU_BINARY_DIR, contents, why));  // a directory
+  EXPECT_EQ(why, "is a directory, not a file");
 }
 
 TEST(FilesTest, ExecutableDirectory) {
@@ -38,7 +42,8 @@ TEST(FilesTest, ExecutableDirectory) {
   EXPECT_EQ(beside, std::filesystem::path(program).parent_path().string() + "/vanu.dat");
 
   std::vector<uint8_t> contents;
-  EXPECT_TRUE(ReadWholeFile("test_platform", true, contents));
+  std::string why;
+  EXPECT_TRUE(ReadFileBytes(ExecutableDirectoryPath("test_platform"), contents, why));
   EXPECT_GT(contents.size(), 1000u);
 }
 
@@ -73,23 +78,6 @@ TEST(ClockTest, VirtualClockMovesOnlyWhenAdvanced) {
   const float elapsed = GetTime();
   EXPECT_GE(elapsed, 0.019f);
   EXPECT_LT(elapsed, 1.0f);
-}
-
-TEST(LockTest, ExcludesOtherThreads) {
-  TLock* lock = CreateLock();
-  int counter = 0;
-  auto work = [&] {
-    for (int i = 0; i < 100000; ++i) {
-      EnterLock(lock);
-      counter = counter + 1;
-      LeaveLock(lock);
-    }
-  };
-  std::thread other(work);
-  work();
-  other.join();
-  DestroyLock(lock);
-  EXPECT_EQ(counter, 200000);
 }
 
 TEST(ScreenModesTest, TableAndFallback) {

@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "gl_window_fixture.h"
+#include "platform/frame_capture.h"
+#include "platform/window.h"
 #include "platform/window_probe.h"
 
 namespace vanu {
@@ -97,27 +99,6 @@ TEST_F(GLWindowTest, ExtensionsOfTheContext) {
   const GLuint shader = gl.CreateShader(GL_FRAGMENT_SHADER);
   EXPECT_NE(shader, 0u);
   gl.DeleteShader(shader);
-}
-
-TEST_F(GLWindowTest, FontListDrawsTheGlyphAndAdvances) {
-  int32_t width = 64, height = 64;
-  CreateGameWindow(width, height, false, "vanu font");
-  const GLuint base = static_cast<GLuint>(CreateFontDisplayLists(32, 'W', 'X'));
-  ASSERT_NE(base, 0u);
-  gl.ClearColor(0, 0, 0, 0);
-  gl.Clear(GL_COLOR_BUFFER_BIT);
-  gl.Color3f(1, 1, 1);
-  gl.RasterPos2f(-1, -0.7f);
-  gl.CallList(base);
-  GLfloat raster[4] = {};
-  gl.GetFloatv(GL_CURRENT_RASTER_POSITION, raster);
-  EXPECT_EQ(raster[0], 30.0f);  // size - 2 pixels
-
-  const std::vector<uint8_t> pixels = PresentAndCapture();
-  int lit = 0;
-  for (size_t i = 0; i < pixels.size(); i += 4) lit += pixels[i] > 128;
-  EXPECT_GT(lit, 60);
-  gl.DeleteLists(base, 1);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 #include "bitmaps/bitmaps_init.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/frame_capture.h"
 #include "support/picture_compare.h"
 #include "tests/render/render_fixture.h"
 

@@ -9,7 +9,6 @@
 #include "bitmaps/bitmap_generators.h"
 #include "models/mesh_producers.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
 #include "render/drawing.h"
 #include "tests/render/render_fixture_gl.h"
 

@@ -11,6 +11,8 @@
 #include "bitmaps/bitmap_generators.h"
 #include "bitmaps/unit_quad.h"
 #include "models/mesh_producers.h"
+#include "platform/frame_capture.h"
+#include "platform/window.h"
 #include "render/drawing.h"
 #include "render/render_target.h"
 #include "render/shader.h"

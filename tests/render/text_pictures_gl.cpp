@@ -8,6 +8,8 @@
 #include "app/app_init.h"
 #include "app/application.h"
 #include "bitmaps/bitmap.h"
+#include "platform/frame_capture.h"
+#include "platform/window.h"
 #include "render/font.h"
 #include "render/render_text.h"
 #include "support/picture_compare.h"

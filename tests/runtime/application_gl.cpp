@@ -6,7 +6,9 @@
 #include <filesystem>
 
 #include "core/fatal.h"
+#include "platform/frame_capture.h"
 #include "platform/gl.h"
+#include "platform/window.h"
 #include "runtime/game.h"
 #include "runtime/headless.h"
 #include "support/picture_compare.h"

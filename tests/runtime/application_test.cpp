@@ -7,10 +7,14 @@
 #include <numbers>
 #include <string>
 
+#include "platform/clock.h"
+#include "platform/command_line.h"
+#include "platform/screen_modes.h"
+#include "platform/window.h"
 #include "render/render_init.h"
+#include "runtime/game.h"
 #include "support/gl_recorder.h"
 #include "tests/app/app_fixture.h"
-#include "runtime/game.h"
 
 namespace vanu::test {
 namespace {

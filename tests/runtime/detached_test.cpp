@@ -9,7 +9,7 @@
 
 #include "models/live_models.h"
 #include "platform/gl.h"
-#include "platform/platform.h"
+#include "platform/window.h"
 #include "runtime/game.h"
 #include "runtime/init_subsystems.h"
 

@@ -11,7 +11,7 @@
 
 #include "audio/wav_file.h"
 #include "platform/gif_file.h"
-#include "platform/platform.h"
+#include "platform/png_file.h"
 #include "support/temp_dir.h"
 
 namespace vanu {

@@ -14,7 +14,6 @@
 #include "app/app_state.h"
 #include "platform/gl.h"
 #include "platform/input.h"
-#include "platform/platform.h"
 #include "runtime/detached.h"
 #include "runtime/init_subsystems.h"
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/platform.h"
+#include "platform/png_file.h"
 
 // stb_image reads the references the same on every platform the tests run on.
 #define STB_IMAGE_STATIC

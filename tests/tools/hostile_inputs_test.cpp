@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "core/input_stream.h"
 #include "core/reader.h"
+#include "platform/files.h"
 #include "tools/project_builder.h"
 #include "tools/tool_test_support.h"
 

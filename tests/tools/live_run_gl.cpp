@@ -10,7 +10,10 @@
 #include <sstream>
 
 #include "audio/audio_output.h"
+#include "platform/clock.h"
+#include "platform/frame_capture.h"
 #include "platform/gl.h"
+#include "platform/window.h"
 #include "runtime/init_subsystems.h"
 #include "tools/tool_test_support.h"
 

@@ -12,9 +12,9 @@
 #include <fstream>
 #include <functional>
 
-#include "core/input_stream.h"
 #include "tools/tool_test_support.h"
 
+#include "platform/files.h"
 #include "support/run_process.h"
 
 namespace vanu {

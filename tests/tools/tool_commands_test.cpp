@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/input_stream.h"
 #include "core/reader.h"
+#include "platform/files.h"
 #include "tools/pack.h"
 #include "tools/tool_commands.h"
 #include "tools/tool_test_support.h"

@@ -2,7 +2,8 @@
 
 #include <cstdlib>
 
-#include "platform/platform.h"
+#include "platform/window.h"
+#include "platform/error_box.h"
 
 namespace vanu {
 namespace {

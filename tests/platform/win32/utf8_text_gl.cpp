@@ -8,7 +8,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/error_box.h"
+#include "platform/window.h"
 
 namespace vanu {
 namespace {

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
-#include "core/input_stream.h"
-#include "core/reader.h"
+#include "app/load_application.h"
+#include "platform/files.h"
 #include "support/temp_dir.h"
 
 namespace vanu {
@@ -35,6 +36,25 @@ TEST(ProjectFiles, UnreadableFilesSayWhy) {
       {{"", (dir / "none").string(), (dir / "missing.dat").string()}, "no project found: .* does not exist"},
   };
   for (const auto& c : cases) EXPECT_EXIT(LoadProject(c.Sources), testing::ExitedWithCode(1), c.Message);
+}
+
+
+// Project text where a block belongs says what to do rather than "damaged";
+// a block that is not text keeps the reader's own message.
+TEST(LoadProject, ProjectTextIsNamedAsSuch) {
+  const std::string path = test::MakeTempDir("reader") + "/text_not_block.yaml";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fputs("Application:\n  Caption: Pong\n", f);
+  std::fclose(f);
+  TProjectSources sources;
+  sources.ProjectFile = path;
+  EXPECT_EXIT(LoadProject(sources), testing::ExitedWithCode(1),
+              "is project text, not a project block: build it first with \"vanu-tool build ");
+  f = std::fopen(path.c_str(), "wb");
+  std::fputs("Application", f);
+  std::fputc(0, f);
+  std::fclose(f);
+  EXPECT_EXIT(LoadProject(sources), testing::ExitedWithCode(1), "project block is damaged");
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// The player's command line: the project file and the switches.
+#pragma once
+
+namespace vanu {
+
+// Records the process's arguments; argv[0] is the program path.
+void SetCommandLine(int argc, const char* const* argv);
+
+// The argument naming the project file: the first after the program path
+// that is not a switch (it neither begins with "-" nor is "/" and one
+// character); null when there is none.
+const char* CommandLineProjectFile();
+
+// True when an argument contains "-" immediately followed by letter[0], or is
+// exactly "/" and letter[0] (case-sensitive); "-fullscreen" counts for "f".
+// The program path and the project file argument are not scanned: on Linux
+// every absolute path has "/" before letters, and "my-shooter.dat" has "-s".
+bool HasCommandLineSwitch(const char* letter);
+
+// The project's full-screen setting after the switches: "f" sets it, "w"
+// clears it and wins when both are given.
+bool FullscreenFromSwitches(bool projectFullscreen);
+
+}  // namespace vanu
