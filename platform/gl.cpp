@@ -4,9 +4,9 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "platform/error_box.h"
 #include "platform/gl_library.h"
 #include "platform/window.h"
-#include "platform/error_box.h"
 
 namespace vanu {
 

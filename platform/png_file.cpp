@@ -1,8 +1,8 @@
-#include "platform/png_file.h"
-
 // PNG files are encoded here, the same on every platform: stb_image_write
 // lays out the file and filters the rows, zlib compresses them (better and
 // faster than stb's own deflate).
+#include "platform/png_file.h"
+
 #include <zlib.h>
 
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "core/fatal.h"
+#include "platform/error_box.h"
 #include "platform/watchdog.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_platform.h"

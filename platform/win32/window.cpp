@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "core/fatal.h"
+#include "platform/clock.h"
+#include "platform/frame_capture.h"
 #include "platform/gl.h"
 #include "platform/watchdog.h"
 #include "platform/win32/wide_text.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/window.h"
 #include "platform/options_dialog.h"
+#include "platform/window.h"
 #include "platform/window_probe.h"
 
 namespace vanu {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gl_window_fixture.h"
+#include "platform/clock.h"
 #include "platform/frame_capture.h"
 #include "platform/input.h"
 #include "platform/window.h"
@@ -96,6 +97,18 @@ TEST_F(MessageLoopTest, QuitEventEndsTheLoop) {
   };
   FrameLimit = 100;
   EXPECT_EQ(Run(0), 2);
+}
+
+// A frame stuck in a loop asks whether the window was closed: the close is
+// seen without being taken, so the loop still ends on it.
+TEST_F(MessageLoopTest, AWaitingCloseIsSeenAndLeftForTheLoop) {
+  EXPECT_FALSE(QuitEventWaiting());
+  test::PushClose();
+  EXPECT_TRUE(QuitEventWaiting());
+  EXPECT_TRUE(QuitEventWaiting());
+  FrameLimit = 100;
+  EXPECT_EQ(Run(0), 0);
+  EXPECT_FALSE(QuitEventWaiting());
 }
 
 // F12 is the player's: the frame after it is written as numbered PNGs, each

@@ -8,17 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/clock.h"
-#include "platform/command_line.h"
 #include "platform/error_box.h"
-#include "platform/file_watch.h"
-#include "platform/files.h"
-#include "platform/frame_capture.h"
-#include "platform/glyph_pictures.h"
-#include "platform/input.h"
-#include "platform/options_dialog.h"
-#include "platform/png_file.h"
-#include "platform/screen_modes.h"
 #include "platform/window.h"
 
 namespace vanu {
