@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/screen_modes.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/png_file.h"
-#include "platform/screen_modes.h"
 #include "support/picture_compare.h"
 
 namespace vanu {
@@ -36,15 +36,31 @@ TEST(FilesTest, ReadFileBytes) {
 }
 
 TEST(FilesTest, ExecutableDirectory) {
-  const std::string program = ExecutablePath();
-  EXPECT_EQ(std::filesystem::path(program).filename(), "test_platform");
+  const std::filesystem::path program = ExecutablePath();
+  EXPECT_EQ(program.stem(), "test_platform");  // test_platform.exe on Windows
   const std::string beside = ExecutableDirectoryPath("vanu.dat");
-  EXPECT_EQ(beside, std::filesystem::path(program).parent_path().string() + "/vanu.dat");
+  EXPECT_EQ(beside, (program.parent_path() / "vanu.dat").string());
 
   std::vector<uint8_t> contents;
   std::string why;
-  EXPECT_TRUE(ReadFileBytes(ExecutableDirectoryPath("test_platform"), contents, why));
+  EXPECT_TRUE(ReadFileBytes(ExecutableDirectoryPath(program.filename().string().c_str()), contents, why));
   EXPECT_GT(contents.size(), 1000u);
+}
+
+// Missing parents are made and an existing directory is fine; a file in the
+// way is refused with the system's reason.
+TEST(FilesTest, CreateDirectories) {
+  const std::string top = TempPath("platform-dirs");
+  std::filesystem::remove_all(top);
+  std::string why;
+  for (int i = 0; i < 2; ++i) EXPECT_TRUE(CreateDirectories(top + "/a/b", why)) << why;
+  EXPECT_TRUE(std::filesystem::is_directory(top + "/a/b"));
+  std::FILE* file = std::fopen((top + "/file").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  std::fclose(file);
+  EXPECT_FALSE(CreateDirectories(top + "/file/c", why));
+  EXPECT_FALSE(why.empty());
+  std::filesystem::remove_all(top);
 }
 
 TEST(PngTest, WrittenPixelsReadBack) {
