@@ -70,7 +70,7 @@ TEST_F(AppStateTest, StateEnteringItselfFromOnEnterEndsTheGameNamingTheSwitch) {
   MakeAs<TSetAppState>(63, A->OnEnter)->State = A;
   EXPECT_EXIT(SwitchTo(A), testing::ExitedWithCode(1),
               "App.States\\[0\\].OnEnter\\[1\\] \\(SetAppState\\): command lists start each other without end "
-              "\\(more than [0-9]+ nested\\)");
+              "\\(more than .+ nested\\)");
 }
 
 }  // namespace

@@ -65,8 +65,9 @@ TEST(GLTableTest, LoadingIsIdempotentAndUnloadingClearsTheTable) {
 }
 
 TEST(GLTableDeathTest, MissingLibraryIsFatal) {
-  EXPECT_EXIT(LoadOpenGL("libvanu-no-such-gl.so.1"), testing::ExitedWithCode(1),
-              "libvanu-no-such-gl.so.1.*VANU Error: OpenGL could not be loaded");
+  // The library's name and the system's reason come first, on lines of their own.
+  EXPECT_EXIT(LoadOpenGL("libvanu-no-such-gl.so.1"), testing::ExitedWithCode(1), "VANU Error: libvanu-no-such-gl.so.1");
+  EXPECT_EXIT(LoadOpenGL("libvanu-no-such-gl.so.1"), testing::ExitedWithCode(1), "VANU Error: OpenGL could not be loaded");
 }
 
 // A driver that has every extension function except those named in Missing.
