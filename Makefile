@@ -8,7 +8,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play windows test test-fast test-windows test-asan test-tsan fuzz soak bench clean generated
+.PHONY: all deps build play windows test test-fast test-windows test-windows-gl test-asan test-tsan fuzz soak bench clean generated
 
 all: build
 
@@ -47,7 +47,7 @@ generated: $(BUILD)/CMakeCache.txt
 
 # Every test: the normal build (with the OpenGL tests on Mesa's software
 # renderer), then the sanitizer builds, then the fuzzers for a bounded time,
-# then the Windows build's tests under Wine.
+# then the Windows build's tests under Wine (its OpenGL tests: test-windows-gl).
 test: test-fast test-asan test-tsan fuzz test-windows
 
 test-fast: build
@@ -55,6 +55,10 @@ test-fast: build
 
 test-windows: windows
 	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD)
+
+# The Windows build's OpenGL tests too (about half a minute each under Wine).
+test-windows-gl: windows
+	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD) --gl
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
