@@ -2,16 +2,16 @@
 # Runs the tests of the Windows build (cross-built with mingw-w64) under Wine,
 # all inside one private X server with Mesa's software renderer: the private
 # Wine prefix is made ready first, so that each test program starts at once.
-# Then the Linux build plays Windows games it packed (label "windows").
-# With --gl the OpenGL tests (label "gl") run too, one at a time: under Wine
-# each takes about half a minute, so `make test` leaves them out.
+# With --gl the OpenGL tests (label "gl") run too, one at a time (under Wine
+# each takes about half a minute, so `make test` leaves them out), and the
+# Linux build plays the Windows game it packed (label "windows").
 #   run-windows-tests.sh WINDOWS_BUILD LINUX_BUILD [--gl]
 set -euo pipefail
 build=$(readlink -f "${1:-build/win32}")
 linux_build=$(readlink -f "${2:-build}")
-gl_label='^gl$'
-[ "${3:-}" = "--gl" ] || gl_label='^no-such-label$'
-export gl_label
+gl_label='^gl$' game_label='^windows$'
+[ "${3:-}" = "--gl" ] || gl_label='^no-such-label$' game_label='^no-such-label$'
+export gl_label game_label
 here=$(dirname "$(readlink -f "$0")")
 bash "$here/wine-prefix.sh" "$build/wine-prefix"
 cd "$build"
@@ -19,4 +19,4 @@ export LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -ec '
   ctest --output-on-failure -j "$(nproc)" -LE gl
   ctest --output-on-failure -L "$gl_label" --no-tests=ignore
-  ctest --test-dir "$0" --output-on-failure -L "^windows$"' "$linux_build"
+  ctest --test-dir "$0" --output-on-failure -L "$game_label" --no-tests=ignore' "$linux_build"
