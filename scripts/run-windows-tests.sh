@@ -17,6 +17,6 @@ bash "$here/wine-prefix.sh" "$build/wine-prefix"
 cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -ec '
-  ctest --output-on-failure -j "$(nproc)" -LE gl
+  ctest --output-on-failure --timeout 300 -j "$(nproc)" -LE gl
   ctest --output-on-failure -L "$gl_label" --no-tests=ignore
   ctest --test-dir "$0" --output-on-failure -L "$game_label" --no-tests=ignore' "$linux_build"

@@ -7,8 +7,16 @@ prefix=$1
 shift
 here=$(dirname "$(readlink -f "$0")")
 mkdir -p "$(dirname "$prefix")"
-flock -o "$prefix.lock" bash "$here/wine-prefix.sh" "$prefix"
+# The program's output goes through a file: Wine's own services, started by
+# whichever program needs them first, inherit its output and live on, and a
+# pipe they hold open would keep ctest waiting for the program to end.
+out=$(mktemp)
+trap 'rm -f "$out"' EXIT
+flock -o "$prefix.lock" bash "$here/wine-prefix.sh" "$prefix" >"$out" 2>&1
 # Quiet Wine, no .NET or Gecko installers, and the null sound device.
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$prefix/null-sound.conf"
-exec wine "$@"
+status=0
+wine "$@" >>"$out" 2>&1 </dev/null || status=$?
+cat "$out"
+exit "$status"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
-#include <latch>
 #include <limits>
 #include <thread>
 
@@ -83,13 +83,19 @@ TEST_F(RandomTest, ReplaceRandomSeed) {
 // final state is the state after all draws made one after the other.
 TEST_F(RandomTest, ConcurrentDrawsLoseNoStep) {
   constexpr int kFloatDraws = 1000000, kIntDraws = 800000;
-  std::latch start(2);  // both threads begin together so their draws overlap
-  std::thread floats([&start] {
-    start.arrive_and_wait();
+  // Both threads begin together so their draws overlap. A plain counter:
+  // std::latch's wait once hung under Wine with mingw's runtime.
+  std::atomic<int> ready{0};
+  auto startTogether = [&ready] {
+    ready.fetch_add(1);
+    while (ready.load() < 2) std::this_thread::yield();
+  };
+  std::thread floats([&] {
+    startTogether();
     for (int draw = 0; draw < kFloatDraws; ++draw) RandomFloat();
   });
-  std::thread ints([&start] {
-    start.arrive_and_wait();
+  std::thread ints([&] {
+    startTogether();
     for (int draw = 0; draw < kIntDraws; ++draw) RandomInt(10);
   });
   floats.join();
