@@ -56,8 +56,8 @@ test-fast: build
 test-windows: windows
 	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD)
 
-# The Windows build's OpenGL tests too (about half a minute each under Wine),
-# and the packed demo played under Wine against the Linux player.
+# The Windows build's OpenGL tests too, and the packed demo played under Wine
+# against the Linux player.
 test-windows-gl: windows
 	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD) --gl
 

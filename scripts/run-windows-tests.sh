@@ -2,8 +2,7 @@
 # Runs the tests of the Windows build (cross-built with mingw-w64) under Wine,
 # all inside one private X server with Mesa's software renderer: the private
 # Wine prefix is made ready first, so that each test program starts at once.
-# With --gl the OpenGL tests (label "gl") run too, one at a time (under Wine
-# each takes about half a minute, so `make test` leaves them out), and the
+# With --gl the OpenGL tests (label "gl") run too, one at a time, and the
 # Linux build plays the Windows game it packed (label "windows").
 #   run-windows-tests.sh WINDOWS_BUILD LINUX_BUILD [--gl]
 set -euo pipefail
