@@ -15,8 +15,8 @@ TWebTimeouts Timeouts;  // main thread; copied into each request
 
 void SetWebTimeouts(const TWebTimeouts& timeouts) { Timeouts = timeouts; }
 
-TWebRequest MakeWebRequest(const char* address, size_t maxBytes, TWebAnswer answer) {
-  return TWebRequest{address, maxBytes, std::move(answer), Timeouts};
+TFetchRequest MakeFetchRequest(const char* address, size_t maxBytes, TWebAnswer answer) {
+  return TFetchRequest{address, maxBytes, std::move(answer), Timeouts};
 }
 
 bool IsWebAddress(const char* address) {

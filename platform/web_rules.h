@@ -15,13 +15,13 @@ namespace vanu {
 
 // What StartWebFetch was asked for, with the limits SetWebTimeouts set
 // last (SetWebTimeouts is shared by every engine).
-struct TWebRequest {
+struct TFetchRequest {
   std::string Address;
   size_t MaxBytes = 0;
   TWebAnswer Answer;
   TWebTimeouts Timeouts;
 };
-TWebRequest MakeWebRequest(const char* address, size_t maxBytes, TWebAnswer answer);
+TFetchRequest MakeFetchRequest(const char* address, size_t maxBytes, TWebAnswer answer);
 
 // Appends what of `data` still fits below maxBytes to body. True once body
 // holds maxBytes: the transfer is then ended on purpose, and answered.

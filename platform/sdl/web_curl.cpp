@@ -22,7 +22,7 @@ namespace {
 // One fetch, from StartWebFetch until it ends. Everything but the queueing is
 // touched by the worker thread only.
 struct TWebTransfer {
-  TWebRequest Asked;
+  TFetchRequest Asked;
   CURL* Easy = nullptr;
   std::vector<uint8_t> Body;  // never longer than MaxBytes
   bool Full = false;          // MaxBytes have come, so the transfer was ended on purpose
@@ -164,7 +164,7 @@ bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer) {
   if (!IsWebAddress(address)) return false;
   if (!Web.Multi && !StartEngine()) return false;
   auto transfer = std::make_unique<TWebTransfer>();
-  transfer->Asked = MakeWebRequest(address, maxBytes, std::move(answer));
+  transfer->Asked = MakeFetchRequest(address, maxBytes, std::move(answer));
   {
     std::lock_guard<std::mutex> lock(Web.Lock);
     Web.Queue.push_back(std::move(transfer));

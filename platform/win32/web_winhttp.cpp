@@ -42,7 +42,7 @@ using TClock = std::chrono::steady_clock;
 // starting a fetch).
 struct TWebTransfer {
   std::recursive_mutex Lock;
-  TWebRequest Asked;  // its Address is the request's under way, after any redirects
+  TFetchRequest Asked;  // its Address is the request's under way, after any redirects
   TClock::time_point Deadline;
   int32_t Redirects = 0;
   HINTERNET Connection = nullptr;
@@ -282,7 +282,7 @@ bool StartWebFetch(const char* address, size_t maxBytes, TWebAnswer answer) {
   if (!IsWebAddress(address)) return false;
   if (!Web.Session && !StartEngine()) return false;
   auto transfer = std::make_unique<TWebTransfer>();
-  transfer->Asked = MakeWebRequest(address, maxBytes, std::move(answer));
+  transfer->Asked = MakeFetchRequest(address, maxBytes, std::move(answer));
   transfer->Deadline = TClock::now() + std::chrono::milliseconds(transfer->Asked.Timeouts.TotalMs);
   {
     std::lock_guard<std::mutex> lock(Web.Lock);
