@@ -13,4 +13,8 @@ void EnableErrorBoxes();
 // ending the process.
 void ShowErrorBox(const char* text);
 
+// Each back end's own box, shown once boxes are enabled: it returns at once
+// when no display can show one (headless runs, no display).
+void ShowSystemErrorBox(const char* text);
+
 }  // namespace vanu

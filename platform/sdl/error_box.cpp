@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/fatal.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/error_box.h"
 #include "platform/watchdog.h"
@@ -16,7 +15,7 @@ namespace {
 
 // A box can only be seen when a display exists: before the video driver is
 // started SDL tries the display on its own and fails quickly without one.
-bool CanShowBox() { return Sdl.ErrorBoxes && !Sdl.Headless && !Sdl.DisplayLess; }
+bool CanShowBox() { return !Sdl.Headless && !Sdl.DisplayLess; }
 
 // A box is as wide as its longest line: at most this many characters keeps
 // it inside a 640-pixel screen.
@@ -77,7 +76,9 @@ void EndWithTheBox(int signal) {
   raise(signal);
 }
 
-void ShowBox(const char* text) {
+}  // namespace
+
+void ShowSystemErrorBox(const char* text) {
   if (!CanShowBox()) return;
   // A full-screen window would hide the box; leave the game's display mode first.
   if (Sdl.Window && Sdl.IsFullscreen) SDL_SetWindowFullscreen(Sdl.Window, 0);
@@ -95,19 +96,6 @@ void ShowBox(const char* text) {
   sigaction(SIGINT, &interrupt, nullptr);
   sigaction(SIGTERM, &terminate, nullptr);
   if (watching) StartWatchdog();
-}
-
-}  // namespace
-
-void EnableErrorBoxes() {
-  Sdl.ErrorBoxes = true;
-  SetFatalErrorHandler(ShowBox);
-}
-
-void ShowErrorBox(const char* text) {
-  std::fprintf(stderr, "VANU Error: %s\n", text);
-  std::fflush(stderr);
-  ShowBox(text);
 }
 
 }  // namespace vanu

@@ -14,7 +14,6 @@ namespace vanu {
 struct TSdlPlatform {
   // Process settings and the display connection, kept across ShutdownPlatform.
   bool Headless = false;
-  bool ErrorBoxes = false;
   TSwapHook BeforeSwap = nullptr;
   void* BeforeSwapData = nullptr;
   bool VideoStarted = false;

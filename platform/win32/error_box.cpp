@@ -1,6 +1,3 @@
-#include <cstdio>
-
-#include "core/fatal.h"
 #include "platform/error_box.h"
 #include "platform/watchdog.h"
 #include "platform/win32/wide_text.h"
@@ -8,29 +5,14 @@
 
 namespace vanu {
 
-namespace {
-
-void ShowBox(const char* text) {
-  if (!Win.ErrorBoxes || Win.Headless) return;
+void ShowSystemErrorBox(const char* text) {
+  if (Win.Headless) return;
   // A full-screen window would hide the box; give the desktop its mode back first.
   if (Win.Window && Win.IsFullscreen) ToggleFullscreen();
   // The box waits for the player as long as it takes: no frame limit meanwhile.
   const bool watching = StopWatchdog();
   MessageBoxW(Win.Window, WideFromUtf8(text).c_str(), L"VANU Error", MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
   if (watching) StartWatchdog();
-}
-
-}  // namespace
-
-void EnableErrorBoxes() {
-  Win.ErrorBoxes = true;
-  SetFatalErrorHandler(ShowBox);
-}
-
-void ShowErrorBox(const char* text) {
-  std::fprintf(stderr, "VANU Error: %s\n", text);
-  std::fflush(stderr);
-  ShowBox(text);
 }
 
 }  // namespace vanu

@@ -17,7 +17,6 @@ namespace vanu {
 struct TWin32Platform {
   // Process settings, kept across ShutdownPlatform.
   bool Headless = false;
-  bool ErrorBoxes = false;
   TSwapHook BeforeSwap = nullptr;
   void* BeforeSwapData = nullptr;
 
