@@ -53,12 +53,18 @@ test: test-fast test-asan test-tsan fuzz test-windows
 test-fast: build
 	bash scripts/run-tests.sh $(BUILD)
 
+# The Linux build's tests that drive the player as a program run there too,
+# with the Windows player under Wine as the player under test.
+WINE_DRIVEN_TESTS = test_player test_player_gl test_tools_gl test_windows
+
 test-windows: windows
+	cmake --build $(BUILD) -j $(JOBS) --target $(WINE_DRIVEN_TESTS)
 	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD)
 
 # The Windows build's OpenGL tests too, and the packed demo played under Wine
 # against the Linux player.
 test-windows-gl: windows
+	cmake --build $(BUILD) -j $(JOBS) --target $(WINE_DRIVEN_TESTS)
 	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD) --gl
 
 $(ASAN_BUILD)/CMakeCache.txt:
