@@ -108,7 +108,8 @@ soak: deps $(ASAN_BUILD)/CMakeCache.txt $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target vanu-tool
 	bash scripts/soak-captures.sh $(TSAN_BUILD) $(SOAK_RUNS)
 
-bench: build
+# With the Windows build: one benchmark plays the demo under Wine.
+bench: build windows
 	bash scripts/run-bench.sh $(BUILD)
 
 clean:

@@ -17,7 +17,11 @@ mkdir -p "$(dirname "$prefix")"
 # pipe they hold open would keep ctest waiting for the program to end.
 out=$(mktemp)
 trap 'rm -f "$out"' EXIT
-flock -o "$prefix.lock" bash "$here/wine-prefix.sh" "$prefix" >"$out" 2>&1
+if ! flock -o "$prefix.lock" bash "$here/wine-prefix.sh" "$prefix" >"$out" 2>&1; then
+  cat "$out"
+  echo "wine-run.sh: could not make the Wine prefix $prefix ready" >&2
+  exit 1
+fi
 # Quiet Wine, no .NET or Gecko installers, and the null sound device.
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}"
 export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$prefix/null-sound.conf"
