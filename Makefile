@@ -8,7 +8,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play windows test test-fast test-windows test-windows-gl test-asan test-tsan fuzz soak bench clean generated
+.PHONY: all deps build play windows test test-fast test-windows test-windows-demo test-asan test-tsan fuzz soak bench clean generated
 
 all: build
 
@@ -47,19 +47,26 @@ generated: $(BUILD)/CMakeCache.txt
 
 # Every test: the normal build (with the OpenGL tests on Mesa's software
 # renderer), then the sanitizer builds, then the fuzzers for a bounded time,
-# then the Windows build's tests under Wine (its OpenGL tests: test-windows-gl).
+# then the Windows build's tests under Wine (with its OpenGL tests; the
+# packed demo played under Wine: test-windows-demo).
 test: test-fast test-asan test-tsan fuzz test-windows
 
 test-fast: build
 	bash scripts/run-tests.sh $(BUILD)
 
+# The Linux build's tests that drive the player as a program run there too,
+# with the Windows player under Wine as the player under test.
+WINE_DRIVEN_TESTS = test_player test_player_gl test_tools_gl test_windows
+
 test-windows: windows
+	cmake --build $(BUILD) -j $(JOBS) --target $(WINE_DRIVEN_TESTS)
 	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD)
 
-# The Windows build's OpenGL tests too, and the packed demo played under Wine
-# against the Linux player.
-test-windows-gl: windows
-	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD) --gl
+# The same, and the demo packed as a Windows game played under Wine against
+# the Linux player.
+test-windows-demo: windows
+	cmake --build $(BUILD) -j $(JOBS) --target $(WINE_DRIVEN_TESTS)
+	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD) --demo
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \
@@ -102,7 +109,8 @@ soak: deps $(ASAN_BUILD)/CMakeCache.txt $(TSAN_BUILD)/CMakeCache.txt
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target vanu-tool
 	bash scripts/soak-captures.sh $(TSAN_BUILD) $(SOAK_RUNS)
 
-bench: build
+# With the Windows build: one benchmark plays the demo under Wine.
+bench: build windows
 	bash scripts/run-bench.sh $(BUILD)
 
 clean:

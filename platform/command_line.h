@@ -1,7 +1,16 @@
 // The player's command line: the project file and the switches.
 #pragma once
 
+#include <string>
+#include <vector>
+
 namespace vanu {
+
+// The process's arguments as UTF-8, argv[0] first: main's own on Linux,
+// whose arguments are the bytes given; on Windows the system's UTF-16
+// command line, since main's are in a narrow code page that cannot hold
+// every name a file may have.
+std::vector<std::string> ProcessArguments(int argc, char** argv);
 
 // Records the process's arguments; argv[0] is the program path.
 void SetCommandLine(int argc, const char* const* argv);

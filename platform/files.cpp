@@ -96,7 +96,7 @@ TFileStamp StampFile(const std::string& path) {
 
 bool CreateDirectories(const std::string& path, std::string& why) {
   std::error_code error;
-  std::filesystem::create_directories(path, error);
+  std::filesystem::create_directories(PathFromUtf8(path), error);
   if (error) why = error.message();
   return !error;
 }

@@ -8,9 +8,15 @@
 
 namespace vanu {
 
+#ifdef _WIN32
+// Through UTF-16, which Windows names files in: bytes that are no UTF-8
+// become U+FFFD rather than an exception (platform/win32/wide_text.cpp).
+std::filesystem::path PathFromUtf8(const std::string& path);
+#else
 inline std::filesystem::path PathFromUtf8(const std::string& path) {
   return std::filesystem::path(std::u8string(path.begin(), path.end()));
 }
+#endif
 
 inline std::string Utf8FromPath(const std::filesystem::path& path) {
   const std::u8string text = path.u8string();

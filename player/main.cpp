@@ -22,7 +22,7 @@
 using namespace vanu;
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
+  std::vector<std::string> args = ProcessArguments(argc, argv);
   // First: the platform reads "-f" and "-s" anywhere in an argument, and
   // "--max-frame-seconds" holds both.
   TPlayerOptions options;

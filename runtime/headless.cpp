@@ -13,6 +13,7 @@
 #include "platform/frame_capture.h"
 #include "platform/gif_file.h"
 #include "platform/png_file.h"
+#include "platform/utf8_path.h"
 #include "platform/watchdog.h"
 #include "platform/window.h"
 #include "runtime/game.h"
@@ -145,7 +146,7 @@ std::string CheckHeadlessOutputs(const THeadlessRun& run) { return CheckOutputFi
 std::string HeadlessFramePath(const std::string& outputDir, int32_t frame) {
   char name[32];
   std::snprintf(name, sizeof name, "frame_%05d.png", static_cast<int>(frame));
-  return (std::filesystem::path(outputDir) / name).string();
+  return Utf8FromPath(PathFromUtf8(outputDir) / PathFromUtf8(name));
 }
 
 std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run) {

@@ -2,20 +2,23 @@
 # Runs the tests of the Windows build (cross-built with mingw-w64) under Wine,
 # all inside one private X server with Mesa's software renderer: the private
 # Wine prefix is made ready first, so that each test program starts at once.
-# With --gl the OpenGL tests (label "gl") run too, one at a time, and the
-# Linux build plays the Windows game it packed (label "windows").
-#   run-windows-tests.sh WINDOWS_BUILD LINUX_BUILD [--gl]
+# The OpenGL tests (label "gl") run after the others, one at a time. Then
+# the Linux build's tests that drive the player as a program run again with
+# the Windows player under Wine (label "windows", named "Wine.*"). With
+# --demo the Linux build also plays the demo it packed as a Windows game
+# against the Linux player (WindowsGame.*).
+#   run-windows-tests.sh WINDOWS_BUILD LINUX_BUILD [--demo]
 set -euo pipefail
 build=$(readlink -f "${1:-build/win32}")
 linux_build=$(readlink -f "${2:-build}")
-gl_label='^gl$' game_label='^windows$'
-[ "${3:-}" = "--gl" ] || gl_label='^no-such-label$' game_label='^no-such-label$'
-export gl_label game_label
+left_out='^$'
+[ "${3:-}" = "--demo" ] || left_out='^WindowsGame\.'
+export left_out
 here=$(dirname "$(readlink -f "$0")")
 bash "$here/wine-prefix.sh" "$build/wine-prefix"
 cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -ec '
   ctest --output-on-failure --timeout 300 -j "$(nproc)" -LE gl
-  ctest --output-on-failure -L "$gl_label" --no-tests=ignore
-  ctest --test-dir "$0" --output-on-failure -L "$game_label" --no-tests=ignore' "$linux_build"
+  ctest --output-on-failure --timeout 300 -L "^gl$"
+  ctest --test-dir "$0" --output-on-failure -L "^windows$" -E "$left_out"' "$linux_build"

@@ -10,10 +10,13 @@ mkdir -p "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 # Wine opens ALSA's default device for sound; on a machine without a sound
 # card this one takes what it is given and plays nothing.
-cat > "$prefix/null-sound.conf" <<'CONF'
+# Written whole under a new name and renamed: programs already running may
+# be reading it.
+cat > "$prefix/null-sound.conf.$$" <<'CONF'
 pcm.!default { type null }
 ctl.!default { type hw card 0 }
 CONF
+mv "$prefix/null-sound.conf.$$" "$prefix/null-sound.conf"
 export ALSA_CONFIG_PATH="/usr/share/alsa/alsa.conf:$prefix/null-sound.conf"
 # Answers 2 when this prefix's server is already running.
 wineserver -p30 || true

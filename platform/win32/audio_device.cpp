@@ -63,7 +63,8 @@ std::string WaveOutReason(MMRESULT result) {
   if (waveOutGetErrorTextA(result, text, sizeof text) != MMSYSERR_NOERROR)
     return "error " + std::to_string(result);
   std::string reason = text;
-  if (!reason.empty() && reason.back() == '.') reason.pop_back();  // the message goes on after it
+  // The message goes on after it: no full stop or exclamation mark inside.
+  while (!reason.empty() && (reason.back() == '.' || reason.back() == '!')) reason.pop_back();
   return reason;
 }
 

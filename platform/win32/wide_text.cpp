@@ -1,5 +1,6 @@
 #include "platform/win32/wide_text.h"
 
+#include "platform/utf8_path.h"
 #include "platform/win32/win32_platform.h"
 
 namespace vanu {
@@ -23,5 +24,7 @@ std::string Utf8FromWide(const wchar_t* text) {
   narrow.resize(static_cast<size_t>(length) - 1);
   return narrow;
 }
+
+std::filesystem::path PathFromUtf8(const std::string& path) { return std::filesystem::path(WideFromUtf8(path.c_str())); }
 
 }  // namespace vanu

@@ -19,7 +19,7 @@ bool Run(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::fprintf(stderr, "running %s\n", path.c_str());
+  std::fprintf(stderr, "running %s\n", path.string().c_str());
   LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
   return true;
 }
@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     }
     for (const auto& path : paths) {
       if (!Run(path)) {
-        std::fprintf(stderr, "cannot read %s\n", path.c_str());
+        std::fprintf(stderr, "cannot read %s\n", path.string().c_str());
         return 1;
       }
       ++inputs;

@@ -40,12 +40,18 @@ fs::path TempDir() {
   return dir;
 }
 
+// A sound device or none, and the warning line the player then writes: for
+// the Linux player through SDL's audio driver, for the Windows player by
+// leaving out Wine's sound drivers.
 struct TDriver {
-  const char* AudioDriver;
-  bool Warns;
+  const char* Name;
+  const char* LinuxEnvironment;
+  const char* LinuxWarning;
+  const char* WineEnvironment;
+  const char* WineWarning;
 };
 
-void PrintTo(const TDriver& driver, std::ostream* out) { *out << driver.AudioDriver; }
+void PrintTo(const TDriver& driver, std::ostream* out) { *out << driver.Name; }
 
 class SoundDevice : public testing::TestWithParam<TDriver> {};
 
@@ -59,21 +65,25 @@ TEST_P(SoundDevice, GameGoesOnWithOrWithoutIt) {
   const vanu::test::TProcess built = vanu::test::RunProcess(Tool + " build " + (dir / "ends.yaml").string() +
                                                             " -o " + (dir / "ends.dat").string());
   ASSERT_EQ(built.Status, 0) << built.Output;
-  const vanu::test::TProcess run = vanu::test::RunWindowedProcess(
-      std::string("SDL_AUDIODRIVER=") + driver.AudioDriver + " " + Player + " -w " + (dir / "ends.dat").string());
+  const bool linux = vanu::test::PlayerIsThisBuilds();
+  const vanu::test::TProcess run =
+      vanu::test::RunWindowedProcess(std::string(linux ? driver.LinuxEnvironment : driver.WineEnvironment) + " " +
+                                     vanu::test::PlayerCommandLine() + " -w " + (dir / "ends.dat").string());
   EXPECT_EQ(run.Status, 0) << run.Output;
-  if (driver.Warns) {
-    EXPECT_EQ(run.Output,
-              "VANU Warning: could not initialise SDL audio: Audio target 'nonexistent' not available; "
-              "playing without sound\n");
-  } else {
-    EXPECT_EQ(run.Output, "");
-  }
+  EXPECT_EQ(run.Output, linux ? driver.LinuxWarning : driver.WineWarning);
   fs::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Drivers, SoundDevice, testing::Values(TDriver{"dummy", false}, TDriver{"nonexistent", true}),
-                         [](const testing::TestParamInfo<TDriver>& info) { return std::string(info.param.AudioDriver); });
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, SoundDevice,
+    testing::Values(TDriver{"dummy", "SDL_AUDIODRIVER=dummy", "", "", ""},
+                    TDriver{"nonexistent", "SDL_AUDIODRIVER=nonexistent",
+                            "VANU Warning: could not initialise SDL audio: Audio target 'nonexistent' not available; "
+                            "playing without sound\n",
+                            "WINEDLLOVERRIDES=winealsa.drv=d",
+                            "VANU Warning: could not open the waveOut device: There is no driver installed on your "
+                            "system; playing without sound\n"}),
+    [](const testing::TestParamInfo<TDriver>& info) { return std::string(info.param.Name); });
 
 // The width of the first top-level window captioned "VANU Error", 0 while none.
 int ErrorBoxWidth(Display* display) {

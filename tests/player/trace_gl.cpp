@@ -30,7 +30,7 @@ Application:
   const std::string bin = VANU_BINARY_DIR;
   ASSERT_EQ(vanu::test::RunProcess(bin + "/vanu-tool build " + dir + "/game.yaml -o " + dir + "/game.dat").Status, 0);
   const vanu::test::TProcess run = vanu::test::RunWindowedProcess(
-      bin + "/vanu " + dir + "/game.dat --trace --capture=" + dir + "/shots --frames=3 --fps=10");
+      vanu::test::PlayerCommandLine() + " " + dir + "/game.dat --trace --capture=" + dir + "/shots --frames=3 --fps=10");
   EXPECT_EQ(run.Status, 0) << run.Output;
   // The frames written follow on stdout.
   EXPECT_EQ(run.Output.substr(0, run.Output.find("wrote")),

@@ -11,7 +11,7 @@ namespace {
 
 // No display: a fatal error must not wait in a message box.
 vanu::test::TProcess RunPlayer(const std::string& arguments) {
-  return vanu::test::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(VANU_BINARY_DIR) + "/vanu " +
+  return vanu::test::RunProcess("env -u DISPLAY -u WAYLAND_DISPLAY " + vanu::test::PlayerCommandLine() + " " +
                                 arguments);
 }
 

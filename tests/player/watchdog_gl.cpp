@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/run_process.h"
+
 extern char** environ;
 
 namespace {
@@ -39,10 +41,13 @@ fs::path TempDir() {
 }
 
 // The environment without a display: a fatal error must not wait in a box.
+// Wine keeps it: its player draws through X even off-screen, and a capture
+// shows no box.
 std::vector<char*> EnvironmentWithoutDisplay() {
   std::vector<char*> env;
   for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0)
+    if (!vanu::test::PlayerIsThisBuilds() ||
+        (std::string(*e).rfind("DISPLAY=", 0) != 0 && std::string(*e).rfind("WAYLAND_DISPLAY=", 0) != 0))
       env.push_back(*e);
   env.push_back(nullptr);
   return env;
@@ -95,11 +100,17 @@ TRun RunProgram(const std::vector<std::string>& args, int signal = 0, const fs::
   if (WIFEXITED(status)) run.Status = WEXITSTATUS(status);
   std::stringstream text;
   text << std::ifstream(output).rdbuf();
-  run.Output = text.str();
+  run.Output = vanu::test::WithUnixLineEnds(text.str());
   return run;
 }
 
-const std::string Player = std::string(VANU_BINARY_DIR) + "/vanu";
+// The player under test's command line, then `args`.
+std::vector<std::string> Player(const std::vector<std::string>& args) {
+  std::vector<std::string> command = vanu::test::PlayerCommand();
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
 const std::string Tool = std::string(VANU_BINARY_DIR) + "/vanu-tool";
 
 // Builds the project text into a block with vanu-tool; returns its path.
@@ -136,15 +147,16 @@ TEST(Watchdog, EachStuckShapeEndsOnTheFrameLimitNamingWhatRan) {
     SCOPED_TRACE(stuck.Name);
     const std::string game = BuildGame(stuck.Name, stuck.Text);
     const std::string dir = (TempDir() / "frames").string();
-    const TRun run = RunProgram({Player, game, "--capture=" + dir, "--frames=5", "--max-frame-seconds", "1"});
+    const TRun run = RunProgram(Player({game, "--capture=" + dir, "--frames=5", "--max-frame-seconds", "1"}));
     EXPECT_EQ(run.Status, 1) << run.Output;
     EXPECT_NE(run.Output.find(std::string("VANU Error: ") + stuck.Names + ": " + limit), std::string::npos)
         << run.Output;
   }
-  // In a window (off-screen here), and through vanu-tool capture.
+  // In a window (off-screen here, with SDL's own driver), and through vanu-tool capture.
+  if (!vanu::test::PlayerIsThisBuilds()) return;
   const std::string game = BuildGame("while", StuckGames[0].Text);
   const std::vector<std::vector<std::string>> others = {
-      {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", Player, game, "--max-frame-seconds=1", "-s"},
+      {"/usr/bin/env", "SDL_VIDEODRIVER=offscreen", VANU_BINARY_DIR "/vanu", game, "--max-frame-seconds=1", "-s"},
       {Tool, "capture", game, "--frames", "3", "-o", (TempDir() / "frames").string(), "--max-frame-seconds", "1"},
   };
   for (const auto& args : others) {
@@ -162,7 +174,7 @@ TEST(Watchdog, SigintEndsAStuckGameWithinASecondAndARunningOneNormally) {
   fs::remove_all(dir);
   const std::string stuck = BuildGame("later", "Application:\n  OnUpdate:\n"
                                                "    - Expression: {Code: \"if (App.Time > 0.05) { while (1) { } }\"}\n");
-  TRun run = RunProgram({Player, stuck, "--capture=" + dir.string(), "--frames=10", "--save=0,9",
+  TRun run = RunProgram({VANU_BINARY_DIR "/vanu", stuck, "--capture=" + dir.string(), "--frames=10", "--save=0,9",
                          "--max-frame-seconds", "0"}, SIGINT, ready);
   EXPECT_EQ(run.Status, 1) << run.Output;
   EXPECT_NE(run.Output.find("App.OnUpdate[0] (Expression) did not return: stopped by SIGINT"), std::string::npos)
@@ -171,7 +183,7 @@ TEST(Watchdog, SigintEndsAStuckGameWithinASecondAndARunningOneNormally) {
 
   fs::remove_all(dir);
   const std::string running = BuildGame("running", "Application:\n  OnUpdate:\n    - Expression: {Code: \"App.Time = 0;\"}\n");
-  run = RunProgram({Player, running, "--capture=" + dir.string(), "--frames=100000000", "--save=0"}, SIGTERM, ready);
+  run = RunProgram({VANU_BINARY_DIR "/vanu", running, "--capture=" + dir.string(), "--frames=100000000", "--save=0"}, SIGTERM, ready);
   EXPECT_EQ(run.Status, 0) << run.Output;
   EXPECT_EQ(run.Output.find("VANU Error"), std::string::npos) << run.Output;
   EXPECT_LT(run.SecondsAfterSignal, 3.0);
@@ -186,15 +198,17 @@ TEST(Watchdog, ALongProducerAtTheStartIsStoppedNamingIt) {
                                              "        Producers: [BitmapRect: {}, BitmapBlur: {Radius: 2048}]\n");
   const std::string yaml = (TempDir() / "blur.yaml").string(), dir = (TempDir() / "blurred").string();
   const std::string blur = "App.Content[0].Producers[1] (BitmapBlur) did not return: ";
-  const TRun limited = RunProgram({Player, game, "--capture=" + dir, "--frames=1", "--max-frame-seconds", "1"});
+  const TRun limited = RunProgram(Player({game, "--capture=" + dir, "--frames=1", "--max-frame-seconds", "1"}));
   EXPECT_EQ(limited.Status, 1) << limited.Output;
   EXPECT_NE(limited.Output.find(blur + "its frame ran for more than 1 seconds"), std::string::npos) << limited.Output;
+  // The rest is vanu-tool's, and signals, which Windows does not have.
+  if (!vanu::test::PlayerIsThisBuilds()) return;
   const TRun tool = RunProgram({Tool, "bitmap", yaml, "--all", "-o", dir, "--max-frame-seconds", "1"});
   EXPECT_EQ(tool.Status, 1) << tool.Output;
   EXPECT_NE(tool.Output.find("(BitmapBlur) did not return: its frame ran for more than 1 seconds"), std::string::npos)
       << tool.Output;
   const TRun signalled =
-      RunProgram({Player, game, "--capture=" + dir, "--frames=1", "--max-frame-seconds", "0"}, SIGTERM, game);
+      RunProgram({VANU_BINARY_DIR "/vanu", game, "--capture=" + dir, "--frames=1", "--max-frame-seconds", "0"}, SIGTERM, game);
   EXPECT_EQ(signalled.Status, 1) << signalled.Output;
   EXPECT_NE(signalled.Output.find(blur + "stopped by SIGTERM"), std::string::npos) << signalled.Output;
   EXPECT_LT(signalled.SecondsAfterSignal, 3.0);
@@ -216,7 +230,7 @@ TEST(Watchdog, StopsWhileWritingNameTheFileAndKeepWhatWasThere) {
     std::this_thread::sleep_for(std::chrono::seconds(2));
     std::ofstream(ready) << "";
   });
-  const TRun piped = RunProgram({Player, game, "--capture=" + (dir / "shots").string(), "--frames=3",
+  const TRun piped = RunProgram({VANU_BINARY_DIR "/vanu", game, "--capture=" + (dir / "shots").string(), "--frames=3",
                                  "--gif=" + (dir / "pipe.gif").string()}, SIGTERM, ready);
   later.join();
   EXPECT_EQ(piped.Status, 1) << piped.Output;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 
 #include "tools/tool_test_support.h"
@@ -81,11 +82,13 @@ TEST(PackedGame, RunsAloneAndShowsTheClearColour) {
 
 // A packed game whose project is damaged ends at start-up with the
 // reader's message, naming the game, and exit status 1; one cut short has
-// lost the mark of a packed game and says no project was found.
+// lost the mark of a packed game and says no project was found. Packed with
+// the player under test, which names itself as its system does.
 TEST(PackedGame, ADamagedProjectIsReportedNeverPlayed) {
   const std::string dir = test::MakeTempDir("packed-damaged");
   ASSERT_NO_FATAL_FAILURE(BuildGame(dir));
-  test::TProcess pack = test::RunWindowedProcess(Tool + " pack " + dir + "/game.dat -o " + dir + "/game");
+  test::TProcess pack = test::RunWindowedProcess(Tool + " pack " + dir + "/game.dat --player " +
+                                                 test::PlayerCommand().back() + " -o " + dir + "/game");
   ASSERT_EQ(pack.Status, 0) << pack.Output;
   std::vector<uint8_t> game, block;
   std::string why;
@@ -116,10 +119,16 @@ TEST(PackedGame, ADamagedProjectIsReportedNeverPlayed) {
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(damaged.data()), std::streamsize(damaged.size()));
     fs::permissions(path, fs::perms::owner_all);
-    test::TProcess run = test::RunWindowedProcess(path + " --capture=" + dir + "/shots --frames=3");
+    test::TProcess run =
+        test::RunWindowedProcess(test::PlayerRunnerLine() + " " + path + " --capture=" + dir + "/shots --frames=3");
     EXPECT_EQ(run.Status, 1) << c.Name << "\n" << run.Output;
     EXPECT_NE(run.Output.find(c.Message), std::string::npos) << c.Name << "\n" << run.Output;
-    EXPECT_NE(run.Output.find(path), std::string::npos) << c.Name << "\n" << run.Output;
+    std::string named = path;
+    if (!test::PlayerIsThisBuilds()) {  // Wine shows the machine's files as drive Z:
+      named = "Z:" + path;
+      std::replace(named.begin(), named.end(), '/', '\\');
+    }
+    EXPECT_NE(run.Output.find(named), std::string::npos) << c.Name << "\n" << run.Output;
   }
   EXPECT_FALSE(fs::exists(dir + "/shots"));
 }
