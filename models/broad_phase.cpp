@@ -22,22 +22,27 @@ struct TCellRange {
   int32_t X0, Y0, X1, Y1;
 };
 
+// Whether a coordinate in cells has a cell number far from overflowing.
+bool NearEnough(float v) { return std::fabs(v) < CellNumberLimit; }
+
 // The cell number of a coordinate: the floor of v by a conversion toward
 // zero, stepped down for negative fractions (std::floor is a library call on
 // the target's base instruction set, and every placed shape and query needs
-// four). False when the number would be too far out.
-bool CellNumber(float v, int32_t& cell) {
-  if (!(std::fabs(v) < CellNumberLimit)) return false;
-  cell = static_cast<int32_t>(v);
-  if (static_cast<float>(cell) > v) --cell;
-  return true;
+// four).
+int32_t CellNumber(float v) {
+  const auto cell = static_cast<int32_t>(v);
+  return cell - static_cast<int32_t>(static_cast<float>(cell) > v);
 }
 
+// False when a cell number would be too far out or the cells are more than
+// `limit`. The four range tests are combined without branches: they almost
+// always pass.
 bool CellsOf(const TBroadPhase& phase, const float bounds[4], int64_t limit, TCellRange& cells) {
   const float inverse = phase.InverseCell;
-  if (!CellNumber(bounds[0] * inverse, cells.X0) || !CellNumber(bounds[1] * inverse, cells.Y0) ||
-      !CellNumber(bounds[2] * inverse, cells.X1) || !CellNumber(bounds[3] * inverse, cells.Y1))
-    return false;
+  const float x0 = bounds[0] * inverse, y0 = bounds[1] * inverse;
+  const float x1 = bounds[2] * inverse, y1 = bounds[3] * inverse;
+  if (!(NearEnough(x0) & NearEnough(y0) & NearEnough(x1) & NearEnough(y1))) return false;
+  cells = {CellNumber(x0), CellNumber(y0), CellNumber(x1), CellNumber(y1)};
   return int64_t{cells.X1 - cells.X0 + 1} * (cells.Y1 - cells.Y0 + 1) <= limit;
 }
 
@@ -70,7 +75,7 @@ void ChooseCellSize(TBroadPhase& phase) {
 
 void Uncount(TBroadPhase& phase, TBroadSlot& state) {
   if (!state.Counted) return;
-  --phase.ActiveByStyle[state.CountedStyle];
+  if (--phase.ActiveByStyle[state.CountedStyle] == 0) phase.ActiveStyles &= ~(1u << state.CountedStyle);
   state.Counted = false;
 }
 
@@ -79,7 +84,14 @@ void Count(TBroadPhase& phase, TBroadSlot& state, const TModel* model, int32_t s
   if (slot < phase.RangeStart || !model->Active) return;
   state.Counted = true;
   state.CountedStyle = model->CollisionShape;
-  ++phase.ActiveByStyle[state.CountedStyle];
+  if (phase.ActiveByStyle[state.CountedStyle]++ == 0) phase.ActiveStyles |= 1u << state.CountedStyle;
+}
+
+// Keeps UnrefreshedStyles in step with the style's Unrefreshed list.
+void NoteUnrefreshed(TBroadPhase& phase, uint8_t style) {
+  const auto bit = static_cast<uint8_t>(1u << style);
+  phase.UnrefreshedStyles = phase.Unrefreshed[style].empty() ? phase.UnrefreshedStyles & ~bit
+                                                              : phase.UnrefreshedStyles | bit;
 }
 
 void AddNode(TBroadPhase& phase, int32_t slot, int32_t x, int32_t y) {
@@ -150,8 +162,10 @@ void Place(TBroadPhase& phase, int32_t slot) {
   state.FromCache = place == bpGrid && model->Shape.Time == phase.Time;
   if (place == bpNowhere || model->SpawnedByReference) return;
   Count(phase, state, model, slot);
-  if (place == bpGrid && !state.FromCache)
+  if (place == bpGrid && !state.FromCache) {
     (slot < phase.RangeStart ? phase.Behind : phase.Unrefreshed)[model->CollisionShape].push_back(slot);
+    NoteUnrefreshed(phase, model->CollisionShape);
+  }
 }
 
 void AddEntry(TBroadPhase& phase) {
@@ -285,6 +299,8 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   for (std::vector<int32_t>& slots : phase.Unrefreshed) slots.clear();
   for (std::vector<int32_t>& slots : phase.Behind) slots.clear();
   std::fill(std::begin(phase.ActiveByStyle), std::end(phase.ActiveByStyle), 0);
+  phase.ActiveStyles = 0;
+  phase.UnrefreshedStyles = 0;
   phase.Touched.Clear();
   ChooseCellSize(phase);
   size_t buckets = 16;
@@ -295,18 +311,23 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   // shapes they would bring up to date are brought up to date here, in the
   // same pass that places them.
   phase.Building = true;
+  const auto count = static_cast<size_t>(list.Count);
+  phase.Entries.resize(count);
+  phase.Slots.resize(count);
+  phase.Seen.resize(count);
   for (int32_t slot = 0; slot < list.Count; ++slot) {
     if (slot + ShapePrefetchDistance < list.Count) PrefetchShapeFields(list.Items[slot + ShapePrefetchDistance]);
     TModel* model = list.Items[slot];
     if (slot >= firstReach && model->Active && StylesHaveTest(firstStyle, model->CollisionShape))
-      UpdateCollisionShape(model);
-    AddEntry(phase);
+      UpdateCollisionShapeAt(model, time);
+    model->BroadPhaseIndex = slot;
+    Place(phase, slot);
   }
   phase.Building = false;
   BuildGrid(phase);
 }
 
-void AdvanceBroadPhase(TBroadPhase& phase, int32_t first) {
+void AdvanceBroadPhaseFully(TBroadPhase& phase, int32_t first) {
   const auto placed = static_cast<int32_t>(phase.Entries.size());
   for (int32_t slot = phase.RangeStart; slot < first && slot < placed; ++slot)
     Uncount(phase, phase.Slots[static_cast<size_t>(slot)]);
@@ -325,25 +346,16 @@ bool FindCandidates(TBroadPhase& phase, TModel* a, int32_t first, int32_t own) {
     for (int32_t x = cells.X0; x <= cells.X1; ++x) SearchCell(phase, x, y, first, bounds);
   for (const TGridNode& node : phase.Everywhere) Consider(phase, node, first, nullptr);
   if (own >= 0 && phase.Seen[own] != phase.Query) phase.Candidates.push_back(own);
-  std::sort(phase.Candidates.begin(), phase.Candidates.end());
+  if (phase.Candidates.size() > 1) std::sort(phase.Candidates.begin(), phase.Candidates.end());
   return true;
 }
 
-bool MeetsCandidates(const TBroadPhase& phase, const TModel* a) {
-  if (a->CollisionShape >= CollisionStyleCount) return false;
-  const uint8_t styles = StyleTestMasks[a->CollisionShape];
-  for (uint8_t style = 0; style < CollisionStyleCount; ++style)
-    if (((styles >> style) & 1) && phase.ActiveByStyle[style] > 0) return true;
-  return false;
-}
-
-void RefreshUntested(TBroadPhase& phase, const TModel* a, int32_t first) {
-  if (a->CollisionShape >= CollisionStyleCount) return;
-  const uint8_t styles = StyleTestMasks[a->CollisionShape];
+void RefreshUntestedStyles(TBroadPhase& phase, uint8_t styles, int32_t first) {
   for (uint8_t style = 0; style < CollisionStyleCount; ++style) {
-    if (!((styles >> style) & 1) || phase.Unrefreshed[style].empty()) continue;
+    if (!((styles >> style) & 1)) continue;
     RefreshStyle(phase, phase.Unrefreshed[style], style, &phase.Behind[style],
                  [first](int32_t slot, const TModel* m) { return slot >= first && m->Active; });
+    NoteUnrefreshed(phase, style);
   }
 }
 
@@ -352,6 +364,7 @@ void RefreshUntestedBefore(TBroadPhase& phase, TModel* a, int32_t end) {
   for (uint8_t style = 0; style < CollisionStyleCount; ++style) {
     if (!StylesHaveTest(a->CollisionShape, style)) continue;
     RefreshStyle(phase, phase.Unrefreshed[style], style, nullptr, due);
+    NoteUnrefreshed(phase, style);
     RefreshStyle(phase, phase.Behind[style], style, nullptr, due);
   }
 }

@@ -157,12 +157,6 @@ void ComputeShape(const TModel& model, float* s) {
   }
 }
 
-void RefreshShape(TModel* model, float time) {
-  if (model->Shape.Time == time) return;
-  model->Shape.Time = time;
-  ComputeShape(*model, model->Shape.Values);
-}
-
 void SetBounds(float bounds[4], float x0, float y0, float x1, float y1) {
   bounds[0] = std::min(x0, x1);
   bounds[1] = std::min(y0, y1);
@@ -211,7 +205,12 @@ bool BoundsOf(uint8_t style, const float* s, float bounds[4]) {
 
 }  // namespace
 
-void UpdateCollisionShape(TModel* model) { RefreshShape(model, TheApplication->Time); }
+void UpdateCollisionShape(TModel* model) { UpdateCollisionShapeAt(model, TheApplication->Time); }
+
+void ComputeCollisionShape(TModel* model, float time) {
+  model->Shape.Time = time;
+  ComputeShape(*model, model->Shape.Values);
+}
 
 void InvalidateCollisionShape(TModel* model) {
   model->Shape.Time = std::numeric_limits<float>::quiet_NaN();
@@ -230,8 +229,8 @@ bool TestPair(TModel* a, TModel* b) {
   const TPairRule& rule = PairRules[a->CollisionShape][b->CollisionShape];
   if (rule.Swap) std::swap(a, b);
   const float time = TheApplication->Time;
-  RefreshShape(a, time);
-  RefreshShape(b, time);
+  UpdateCollisionShapeAt(a, time);
+  UpdateCollisionShapeAt(b, time);
   return rule.Test(a->Shape.Values, b->Shape.Values);
 }
 

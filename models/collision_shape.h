@@ -45,6 +45,14 @@ inline void PrefetchShapeFields(const TModel* model) {
 // current Time.
 void UpdateCollisionShape(TModel* model);
 
+// The same for application time `time` (the current Time), checked inline:
+// a collision check asks once for every model, and mostly finds the shape
+// up to date or recomputes it.
+void ComputeCollisionShape(TModel* model, float time);
+inline void UpdateCollisionShapeAt(TModel* model, float time) {
+  if (model->Shape.Time != time) ComputeCollisionShape(model, time);
+}
+
 // Marks the cached shape out of date (after the model was moved outside
 // the frame's update).
 void InvalidateCollisionShape(TModel* model);
