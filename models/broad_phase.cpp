@@ -46,10 +46,16 @@ bool CellsOf(const TBroadPhase& phase, const float bounds[4], int64_t limit, TCe
   return int64_t{cells.X1 - cells.X0 + 1} * (cells.Y1 - cells.Y0 + 1) <= limit;
 }
 
-// Cells side by side in x share neighbouring buckets, so that a query over
-// a row of cells reads one stretch of Items.
-uint32_t BucketOf(const TBroadPhase& phase, int32_t x, int32_t y) {
-  return (static_cast<uint32_t>(x) + static_cast<uint32_t>(y) * 0x9E3779B1u) & phase.BucketMask;
+// Calls visit(bucket, x, y) for every cell of the range. Cells side by side
+// in x share neighbouring buckets, so that a query over a row of cells
+// reads one stretch of Items.
+template <class TVisit>
+void ForEachCell(const TBroadPhase& phase, int32_t x0, int32_t y0, int32_t x1, int32_t y1, TVisit visit) {
+  const uint32_t mask = phase.BucketMask;
+  for (int32_t y = y0; y <= y1; ++y) {
+    const uint32_t row = static_cast<uint32_t>(y) * 0x9E3779B1u;
+    for (int32_t x = x0; x <= x1; ++x) visit((static_cast<uint32_t>(x) + row) & mask, x, y);
+  }
 }
 
 // Cells about twice the median shape, so that most shapes stand in one to
@@ -94,11 +100,11 @@ void NoteUnrefreshed(TBroadPhase& phase, uint8_t style) {
                                                               : phase.UnrefreshedStyles | bit;
 }
 
-void AddNode(TBroadPhase& phase, int32_t slot, int32_t x, int32_t y) {
+void AddNode(TBroadPhase& phase, int32_t slot, uint32_t bucket, int32_t x, int32_t y) {
   // The chains start empty with the check's first node: most checks place
   // nothing after they begin.
   if (phase.Nodes.empty()) phase.Buckets.assign(phase.Starts.size() - 1, -1);
-  int32_t& head = phase.Buckets[BucketOf(phase, x, y)];
+  int32_t& head = phase.Buckets[bucket];
   phase.Nodes.push_back({slot, phase.Entries[slot].Version, x, y, head});
   head = static_cast<int32_t>(phase.Nodes.size() - 1);
 }
@@ -149,13 +155,14 @@ void Place(TBroadPhase& phase, int32_t slot) {
     if (place == bpEverywhere) phase.Everywhere.push_back({slot, entry.Version, 0, 0, -1});
     if (place == bpGrid) {
       entry.Cells[0] = cells.X0, entry.Cells[1] = cells.Y0, entry.Cells[2] = cells.X1, entry.Cells[3] = cells.Y1;
-      for (int32_t y = cells.Y0; y <= cells.Y1; ++y)
-        for (int32_t x = cells.X0; x <= cells.X1; ++x) {
-          if (phase.Building)
-            ++phase.Starts[BucketOf(phase, x, y)];
-          else
-            AddNode(phase, slot, x, y);
-        }
+      if (phase.Building) {
+        uint32_t* counts = phase.Starts.data();
+        ForEachCell(phase, cells.X0, cells.Y0, cells.X1, cells.Y1,
+                    [counts](uint32_t bucket, int32_t, int32_t) { ++counts[bucket]; });
+      } else {
+        ForEachCell(phase, cells.X0, cells.Y0, cells.X1, cells.Y1,
+                    [&phase, slot](uint32_t bucket, int32_t x, int32_t y) { AddNode(phase, slot, bucket, x, y); });
+      }
     }
   }
   state.Style = model->CollisionShape;
@@ -184,15 +191,14 @@ void BuildGrid(TBroadPhase& phase) {
   std::vector<uint32_t>& starts = phase.Starts;
   for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
   phase.Items.resize(starts.back());
+  uint32_t* ends = starts.data();
+  TGridItem* items = phase.Items.data();
   for (auto slot = static_cast<int32_t>(phase.Entries.size()); slot-- > 0;) {
     if (phase.Slots[static_cast<size_t>(slot)].Place != bpGrid) continue;
     const TBroadEntry& entry = phase.Entries[static_cast<size_t>(slot)];
-    for (int32_t y = entry.Cells[1]; y <= entry.Cells[3]; ++y)
-      for (int32_t x = entry.Cells[0]; x <= entry.Cells[2]; ++x) {
-        TGridItem& item = phase.Items[--starts[BucketOf(phase, x, y)]];
-        std::copy(entry.Bounds, entry.Bounds + 4, item.Bounds);
-        item.Entry = slot;
-      }
+    const TGridItem placed{{entry.Bounds[0], entry.Bounds[1], entry.Bounds[2], entry.Bounds[3]}, slot};
+    ForEachCell(phase, entry.Cells[0], entry.Cells[1], entry.Cells[2], entry.Cells[3],
+                [ends, items, &placed](uint32_t bucket, int32_t, int32_t) { items[--ends[bucket]] = placed; });
   }
 }
 
@@ -232,8 +238,7 @@ void Consider(TBroadPhase& phase, const TGridNode& node, int32_t first, const fl
 }
 
 // The candidates in cell (x, y) whose bounds meet `bounds`.
-void SearchCell(TBroadPhase& phase, int32_t x, int32_t y, int32_t first, const float* bounds) {
-  const uint32_t bucket = BucketOf(phase, x, y);
+void SearchCell(TBroadPhase& phase, uint32_t bucket, int32_t x, int32_t y, int32_t first, const float* bounds) {
   const uint32_t end = phase.Starts[bucket + 1];
   for (uint32_t k = phase.Starts[bucket]; k < end; ++k) {
     const TGridItem& item = phase.Items[k];
@@ -342,8 +347,9 @@ bool FindCandidates(TBroadPhase& phase, TModel* a, int32_t first, int32_t own) {
   TCellRange cells;
   if (!ShapeBounds(a, phase.Time, bounds) || !CellsOf(phase, bounds, QueryCellLimit, cells)) return false;
   NextQuery(phase);
-  for (int32_t y = cells.Y0; y <= cells.Y1; ++y)
-    for (int32_t x = cells.X0; x <= cells.X1; ++x) SearchCell(phase, x, y, first, bounds);
+  ForEachCell(phase, cells.X0, cells.Y0, cells.X1, cells.Y1, [&phase, first, &bounds](uint32_t bucket, int32_t x, int32_t y) {
+    SearchCell(phase, bucket, x, y, first, bounds);
+  });
   for (const TGridNode& node : phase.Everywhere) Consider(phase, node, first, nullptr);
   if (own >= 0 && phase.Seen[own] != phase.Query) phase.Candidates.push_back(own);
   if (phase.Candidates.size() > 1) std::sort(phase.Candidates.begin(), phase.Candidates.end());
