@@ -58,8 +58,9 @@ void ForEachCell(const TBroadPhase& phase, int32_t x0, int32_t y0, int32_t x1, i
   }
 }
 
-// Cells about twice the median shape, so that most shapes stand in one to
-// four cells and a tested model looks at few; larger shapes stand in more
+// Cells about three times the median shape, so that most shapes stand in
+// one to four cells (mostly one or two) and a tested model looks at few,
+// each holding a few candidates; larger shapes stand in more
 // cells, the largest everywhere. The median of an even sample of at most
 // SizeSample candidates is as good a guide as the median of all.
 void ChooseCellSize(TBroadPhase& phase) {
@@ -75,7 +76,7 @@ void ChooseCellSize(TBroadPhase& phase) {
   if (phase.Sizes.empty()) return;
   auto middle = phase.Sizes.begin() + static_cast<std::ptrdiff_t>(phase.Sizes.size() / 2);
   std::nth_element(phase.Sizes.begin(), middle, phase.Sizes.end());
-  const float inverse = 0.5f / *middle;
+  const float inverse = (1.0f / 3) / *middle;
   if (std::isfinite(inverse) && inverse > 0) phase.InverseCell = inverse;
 }
 
