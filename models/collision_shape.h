@@ -37,7 +37,6 @@ inline constexpr int32_t ShapePrefetchDistance = 4;
 inline void PrefetchShapeFields(const TModel* model) {
   __builtin_prefetch(&model->Position);
   __builtin_prefetch(&model->CollisionShape);
-  __builtin_prefetch(&model->Active);
   __builtin_prefetch(&model->Shape.Time);
 }
 
