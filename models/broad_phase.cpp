@@ -22,33 +22,45 @@ struct TCellRange {
   int32_t X0, Y0, X1, Y1;
 };
 
+// Whether a coordinate in cells has a cell number far from overflowing.
+bool NearEnough(float v) { return std::fabs(v) < CellNumberLimit; }
+
 // The cell number of a coordinate: the floor of v by a conversion toward
 // zero, stepped down for negative fractions (std::floor is a library call on
 // the target's base instruction set, and every placed shape and query needs
-// four). False when the number would be too far out.
-bool CellNumber(float v, int32_t& cell) {
-  if (!(std::fabs(v) < CellNumberLimit)) return false;
-  cell = static_cast<int32_t>(v);
-  if (static_cast<float>(cell) > v) --cell;
-  return true;
+// four).
+int32_t CellNumber(float v) {
+  const auto cell = static_cast<int32_t>(v);
+  return cell - static_cast<int32_t>(static_cast<float>(cell) > v);
 }
 
+// False when a cell number would be too far out or the cells are more than
+// `limit`. The four range tests are combined without branches: they almost
+// always pass.
 bool CellsOf(const TBroadPhase& phase, const float bounds[4], int64_t limit, TCellRange& cells) {
   const float inverse = phase.InverseCell;
-  if (!CellNumber(bounds[0] * inverse, cells.X0) || !CellNumber(bounds[1] * inverse, cells.Y0) ||
-      !CellNumber(bounds[2] * inverse, cells.X1) || !CellNumber(bounds[3] * inverse, cells.Y1))
-    return false;
+  const float x0 = bounds[0] * inverse, y0 = bounds[1] * inverse;
+  const float x1 = bounds[2] * inverse, y1 = bounds[3] * inverse;
+  if (!(NearEnough(x0) & NearEnough(y0) & NearEnough(x1) & NearEnough(y1))) return false;
+  cells = {CellNumber(x0), CellNumber(y0), CellNumber(x1), CellNumber(y1)};
   return int64_t{cells.X1 - cells.X0 + 1} * (cells.Y1 - cells.Y0 + 1) <= limit;
 }
 
-// Cells side by side in x share neighbouring buckets, so that a query over
-// a row of cells reads one stretch of Items.
-uint32_t BucketOf(const TBroadPhase& phase, int32_t x, int32_t y) {
-  return (static_cast<uint32_t>(x) + static_cast<uint32_t>(y) * 0x9E3779B1u) & phase.BucketMask;
+// Calls visit(bucket, x, y) for every cell of the range. Cells side by side
+// in x share neighbouring buckets, so that a query over a row of cells
+// reads one stretch of Items.
+template <class TVisit>
+void ForEachCell(const TBroadPhase& phase, int32_t x0, int32_t y0, int32_t x1, int32_t y1, TVisit visit) {
+  const uint32_t mask = phase.BucketMask;
+  for (int32_t y = y0; y <= y1; ++y) {
+    const uint32_t row = static_cast<uint32_t>(y) * 0x9E3779B1u;
+    for (int32_t x = x0; x <= x1; ++x) visit((static_cast<uint32_t>(x) + row) & mask, x, y);
+  }
 }
 
-// Cells about twice the median shape, so that most shapes stand in one to
-// four cells and a tested model looks at few; larger shapes stand in more
+// Cells about three times the median shape, so that most shapes stand in
+// one to four cells (mostly one or two) and a tested model looks at few,
+// each holding a few candidates; larger shapes stand in more
 // cells, the largest everywhere. The median of an even sample of at most
 // SizeSample candidates is as good a guide as the median of all.
 void ChooseCellSize(TBroadPhase& phase) {
@@ -64,13 +76,13 @@ void ChooseCellSize(TBroadPhase& phase) {
   if (phase.Sizes.empty()) return;
   auto middle = phase.Sizes.begin() + static_cast<std::ptrdiff_t>(phase.Sizes.size() / 2);
   std::nth_element(phase.Sizes.begin(), middle, phase.Sizes.end());
-  const float inverse = 0.5f / *middle;
+  const float inverse = (1.0f / 3) / *middle;
   if (std::isfinite(inverse) && inverse > 0) phase.InverseCell = inverse;
 }
 
 void Uncount(TBroadPhase& phase, TBroadSlot& state) {
   if (!state.Counted) return;
-  --phase.ActiveByStyle[state.CountedStyle];
+  if (--phase.ActiveByStyle[state.CountedStyle] == 0) phase.ActiveStyles &= ~(1u << state.CountedStyle);
   state.Counted = false;
 }
 
@@ -79,14 +91,21 @@ void Count(TBroadPhase& phase, TBroadSlot& state, const TModel* model, int32_t s
   if (slot < phase.RangeStart || !model->Active) return;
   state.Counted = true;
   state.CountedStyle = model->CollisionShape;
-  ++phase.ActiveByStyle[state.CountedStyle];
+  if (phase.ActiveByStyle[state.CountedStyle]++ == 0) phase.ActiveStyles |= 1u << state.CountedStyle;
 }
 
-void AddNode(TBroadPhase& phase, int32_t slot, int32_t x, int32_t y) {
+// Keeps UnrefreshedStyles in step with the style's Unrefreshed list.
+void NoteUnrefreshed(TBroadPhase& phase, uint8_t style) {
+  const auto bit = static_cast<uint8_t>(1u << style);
+  phase.UnrefreshedStyles = phase.Unrefreshed[style].empty() ? phase.UnrefreshedStyles & ~bit
+                                                              : phase.UnrefreshedStyles | bit;
+}
+
+void AddNode(TBroadPhase& phase, int32_t slot, uint32_t bucket, int32_t x, int32_t y) {
   // The chains start empty with the check's first node: most checks place
   // nothing after they begin.
   if (phase.Nodes.empty()) phase.Buckets.assign(phase.Starts.size() - 1, -1);
-  int32_t& head = phase.Buckets[BucketOf(phase, x, y)];
+  int32_t& head = phase.Buckets[bucket];
   phase.Nodes.push_back({slot, phase.Entries[slot].Version, x, y, head});
   head = static_cast<int32_t>(phase.Nodes.size() - 1);
 }
@@ -137,21 +156,24 @@ void Place(TBroadPhase& phase, int32_t slot) {
     if (place == bpEverywhere) phase.Everywhere.push_back({slot, entry.Version, 0, 0, -1});
     if (place == bpGrid) {
       entry.Cells[0] = cells.X0, entry.Cells[1] = cells.Y0, entry.Cells[2] = cells.X1, entry.Cells[3] = cells.Y1;
-      for (int32_t y = cells.Y0; y <= cells.Y1; ++y)
-        for (int32_t x = cells.X0; x <= cells.X1; ++x) {
-          if (phase.Building)
-            ++phase.Starts[BucketOf(phase, x, y)];
-          else
-            AddNode(phase, slot, x, y);
-        }
+      if (phase.Building) {
+        uint32_t* counts = phase.Starts.data();
+        ForEachCell(phase, cells.X0, cells.Y0, cells.X1, cells.Y1,
+                    [counts](uint32_t bucket, int32_t, int32_t) { ++counts[bucket]; });
+      } else {
+        ForEachCell(phase, cells.X0, cells.Y0, cells.X1, cells.Y1,
+                    [&phase, slot](uint32_t bucket, int32_t x, int32_t y) { AddNode(phase, slot, bucket, x, y); });
+      }
     }
   }
   state.Style = model->CollisionShape;
   state.FromCache = place == bpGrid && model->Shape.Time == phase.Time;
   if (place == bpNowhere || model->SpawnedByReference) return;
   Count(phase, state, model, slot);
-  if (place == bpGrid && !state.FromCache)
+  if (place == bpGrid && !state.FromCache) {
     (slot < phase.RangeStart ? phase.Behind : phase.Unrefreshed)[model->CollisionShape].push_back(slot);
+    NoteUnrefreshed(phase, model->CollisionShape);
+  }
 }
 
 void AddEntry(TBroadPhase& phase) {
@@ -170,15 +192,14 @@ void BuildGrid(TBroadPhase& phase) {
   std::vector<uint32_t>& starts = phase.Starts;
   for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
   phase.Items.resize(starts.back());
+  uint32_t* ends = starts.data();
+  TGridItem* items = phase.Items.data();
   for (auto slot = static_cast<int32_t>(phase.Entries.size()); slot-- > 0;) {
     if (phase.Slots[static_cast<size_t>(slot)].Place != bpGrid) continue;
     const TBroadEntry& entry = phase.Entries[static_cast<size_t>(slot)];
-    for (int32_t y = entry.Cells[1]; y <= entry.Cells[3]; ++y)
-      for (int32_t x = entry.Cells[0]; x <= entry.Cells[2]; ++x) {
-        TGridItem& item = phase.Items[--starts[BucketOf(phase, x, y)]];
-        std::copy(entry.Bounds, entry.Bounds + 4, item.Bounds);
-        item.Entry = slot;
-      }
+    const TGridItem placed{{entry.Bounds[0], entry.Bounds[1], entry.Bounds[2], entry.Bounds[3]}, slot};
+    ForEachCell(phase, entry.Cells[0], entry.Cells[1], entry.Cells[2], entry.Cells[3],
+                [ends, items, &placed](uint32_t bucket, int32_t, int32_t) { items[--ends[bucket]] = placed; });
   }
 }
 
@@ -218,8 +239,7 @@ void Consider(TBroadPhase& phase, const TGridNode& node, int32_t first, const fl
 }
 
 // The candidates in cell (x, y) whose bounds meet `bounds`.
-void SearchCell(TBroadPhase& phase, int32_t x, int32_t y, int32_t first, const float* bounds) {
-  const uint32_t bucket = BucketOf(phase, x, y);
+void SearchCell(TBroadPhase& phase, uint32_t bucket, int32_t x, int32_t y, int32_t first, const float* bounds) {
   const uint32_t end = phase.Starts[bucket + 1];
   for (uint32_t k = phase.Starts[bucket]; k < end; ++k) {
     const TGridItem& item = phase.Items[k];
@@ -285,6 +305,8 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   for (std::vector<int32_t>& slots : phase.Unrefreshed) slots.clear();
   for (std::vector<int32_t>& slots : phase.Behind) slots.clear();
   std::fill(std::begin(phase.ActiveByStyle), std::end(phase.ActiveByStyle), 0);
+  phase.ActiveStyles = 0;
+  phase.UnrefreshedStyles = 0;
   phase.Touched.Clear();
   ChooseCellSize(phase);
   size_t buckets = 16;
@@ -295,18 +317,23 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
   // shapes they would bring up to date are brought up to date here, in the
   // same pass that places them.
   phase.Building = true;
+  const auto count = static_cast<size_t>(list.Count);
+  phase.Entries.resize(count);
+  phase.Slots.resize(count);
+  phase.Seen.resize(count);
   for (int32_t slot = 0; slot < list.Count; ++slot) {
     if (slot + ShapePrefetchDistance < list.Count) PrefetchShapeFields(list.Items[slot + ShapePrefetchDistance]);
     TModel* model = list.Items[slot];
     if (slot >= firstReach && model->Active && StylesHaveTest(firstStyle, model->CollisionShape))
-      UpdateCollisionShape(model);
-    AddEntry(phase);
+      UpdateCollisionShapeAt(model, time);
+    model->BroadPhaseIndex = slot;
+    Place(phase, slot);
   }
   phase.Building = false;
   BuildGrid(phase);
 }
 
-void AdvanceBroadPhase(TBroadPhase& phase, int32_t first) {
+void AdvanceBroadPhaseFully(TBroadPhase& phase, int32_t first) {
   const auto placed = static_cast<int32_t>(phase.Entries.size());
   for (int32_t slot = phase.RangeStart; slot < first && slot < placed; ++slot)
     Uncount(phase, phase.Slots[static_cast<size_t>(slot)]);
@@ -321,29 +348,21 @@ bool FindCandidates(TBroadPhase& phase, TModel* a, int32_t first, int32_t own) {
   TCellRange cells;
   if (!ShapeBounds(a, phase.Time, bounds) || !CellsOf(phase, bounds, QueryCellLimit, cells)) return false;
   NextQuery(phase);
-  for (int32_t y = cells.Y0; y <= cells.Y1; ++y)
-    for (int32_t x = cells.X0; x <= cells.X1; ++x) SearchCell(phase, x, y, first, bounds);
+  ForEachCell(phase, cells.X0, cells.Y0, cells.X1, cells.Y1, [&phase, first, &bounds](uint32_t bucket, int32_t x, int32_t y) {
+    SearchCell(phase, bucket, x, y, first, bounds);
+  });
   for (const TGridNode& node : phase.Everywhere) Consider(phase, node, first, nullptr);
   if (own >= 0 && phase.Seen[own] != phase.Query) phase.Candidates.push_back(own);
-  std::sort(phase.Candidates.begin(), phase.Candidates.end());
+  if (phase.Candidates.size() > 1) std::sort(phase.Candidates.begin(), phase.Candidates.end());
   return true;
 }
 
-bool MeetsCandidates(const TBroadPhase& phase, const TModel* a) {
-  if (a->CollisionShape >= CollisionStyleCount) return false;
-  const uint8_t styles = StyleTestMasks[a->CollisionShape];
-  for (uint8_t style = 0; style < CollisionStyleCount; ++style)
-    if (((styles >> style) & 1) && phase.ActiveByStyle[style] > 0) return true;
-  return false;
-}
-
-void RefreshUntested(TBroadPhase& phase, const TModel* a, int32_t first) {
-  if (a->CollisionShape >= CollisionStyleCount) return;
-  const uint8_t styles = StyleTestMasks[a->CollisionShape];
+void RefreshUntestedStyles(TBroadPhase& phase, uint8_t styles, int32_t first) {
   for (uint8_t style = 0; style < CollisionStyleCount; ++style) {
-    if (!((styles >> style) & 1) || phase.Unrefreshed[style].empty()) continue;
+    if (!((styles >> style) & 1)) continue;
     RefreshStyle(phase, phase.Unrefreshed[style], style, &phase.Behind[style],
                  [first](int32_t slot, const TModel* m) { return slot >= first && m->Active; });
+    NoteUnrefreshed(phase, style);
   }
 }
 
@@ -352,6 +371,7 @@ void RefreshUntestedBefore(TBroadPhase& phase, TModel* a, int32_t end) {
   for (uint8_t style = 0; style < CollisionStyleCount; ++style) {
     if (!StylesHaveTest(a->CollisionShape, style)) continue;
     RefreshStyle(phase, phase.Unrefreshed[style], style, nullptr, due);
+    NoteUnrefreshed(phase, style);
     RefreshStyle(phase, phase.Behind[style], style, nullptr, due);
   }
 }

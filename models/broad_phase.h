@@ -92,8 +92,12 @@ struct TBroadPhase {
   // response's re-test still reaches (before RangeStart, or inactive).
   std::vector<int32_t> Unrefreshed[CollisionStyleCount];
   std::vector<int32_t> Behind[CollisionStyleCount];
-  // Active counted candidates from RangeStart on, by style.
+  // Active counted candidates from RangeStart on, by style, and the styles
+  // that have any (bit by style).
   int32_t ActiveByStyle[CollisionStyleCount] = {};
+  uint8_t ActiveStyles = 0;
+  // The styles whose Unrefreshed list is not empty (bit by style).
+  uint8_t UnrefreshedStyles = 0;
   std::vector<int32_t> Candidates;  // the result of a query, ascending
   std::vector<uint32_t> Seen;       // by slot: the query that found it
   uint32_t Query = 0;
@@ -108,13 +112,26 @@ void BeginBroadPhase(TBroadPhase& phase, TModelList& list, bool sameList, float 
                      int32_t firstReach);
 
 // Before each tested model: candidates from slot `first` on are tested,
-// and models the last reactions spawned are placed.
-void AdvanceBroadPhase(TBroadPhase& phase, int32_t first);
+// and models the last reactions spawned are placed. Inline, like the
+// checks below, since it runs for every tested model and mostly has
+// nothing to do.
+void AdvanceBroadPhaseFully(TBroadPhase& phase, int32_t first);
+inline void AdvanceBroadPhase(TBroadPhase& phase, int32_t first) {
+  if (first > phase.RangeStart || static_cast<int32_t>(phase.Entries.size()) < phase.List->Count)
+    AdvanceBroadPhaseFully(phase, first);
+}
+
+// The styles a model of a's style has a test with (bit by style).
+inline uint8_t StylesTestedBy(const TModel* a) {
+  return a->CollisionShape < CollisionStyleCount ? StyleTestMasks[a->CollisionShape] : 0;
+}
 
 // Whether a model of a's style has a test with an active candidate placed
 // by its shape (from RangeStart on): then testing every candidate would
 // bring a's cached shape up to date.
-bool MeetsCandidates(const TBroadPhase& phase, const TModel* a);
+inline bool MeetsCandidates(const TBroadPhase& phase, const TModel* a) {
+  return (StylesTestedBy(a) & phase.ActiveStyles) != 0;
+}
 
 // Fills Candidates with the slots from `first` on (and `own`, when not -1)
 // whose shapes may touch a's. False when a's shape has no bounds small
@@ -123,7 +140,11 @@ bool FindCandidates(TBroadPhase& phase, TModel* a, int32_t first, int32_t own);
 
 // Brings up to date, as tests of a would have, the cached shapes of the
 // candidates that were not found: active ones from slot `first` on.
-void RefreshUntested(TBroadPhase& phase, const TModel* a, int32_t first);
+void RefreshUntestedStyles(TBroadPhase& phase, uint8_t styles, int32_t first);
+inline void RefreshUntested(TBroadPhase& phase, const TModel* a, int32_t first) {
+  const uint8_t styles = StylesTestedBy(a) & phase.UnrefreshedStyles;
+  if (styles) RefreshUntestedStyles(phase, styles, first);
+}
 
 // The same for the stop response's re-test, which stopped at slot `end`
 // and passes inactive candidates too.

@@ -30,7 +30,7 @@ void TestNearCandidates(TCollisionChecks& checks, TModel* a, TModelList& lb, int
   AdvanceBroadPhase(phase, first);
   // Its shape would be brought up to date by the first test anyway: doing
   // it now gives the query the cached shape's bounds.
-  if (MeetsCandidates(phase, a)) UpdateCollisionShape(a);
+  if (MeetsCandidates(phase, a)) UpdateCollisionShapeAt(a, phase.Time);
   if (!FindCandidates(phase, a, first, -1)) {
     TestEveryCandidate(checks, a, lb, first);
     return;

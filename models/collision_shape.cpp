@@ -157,61 +157,59 @@ void ComputeShape(const TModel& model, float* s) {
   }
 }
 
-void RefreshShape(TModel* model, float time) {
-  if (model->Shape.Time == time) return;
-  model->Shape.Time = time;
-  ComputeShape(*model, model->Shape.Values);
-}
+// x, y bounds: low x, low y, high x, high y.
+struct TBox {
+  float X0, Y0, X1, Y1;
+};
 
-void SetBounds(float bounds[4], float x0, float y0, float x1, float y1) {
-  bounds[0] = std::min(x0, x1);
-  bounds[1] = std::min(y0, y1);
-  bounds[2] = std::max(x0, x1);
-  bounds[3] = std::max(y0, y1);
+TBox BoxOf(float x0, float y0, float x1, float y1) {
+  return {std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
 }
 
 // Half sizes are not negative, so the low bound is never above the high.
-void SetBoundsAround(float bounds[4], float x, float y, float halfX, float halfY) {
-  bounds[0] = x - halfX;
-  bounds[1] = y - halfY;
-  bounds[2] = x + halfX;
-  bounds[3] = y + halfY;
-}
+TBox BoxAround(float x, float y, float halfX, float halfY) { return {x - halfX, y - halfY, x + halfX, y + halfY}; }
 
 // The bounds of the shape s as the model's style reads it. Every test
 // above is a comparison of sums, products and square roots of these floats,
 // so a pair that collides has overlapping bounds up to rounding, which the
 // margin covers (with an absolute part for squares that underflow). A
 // rotated rectangle whose axes are not a rotation (floats left by another
-// style) has no such bounds.
+// style) has no such bounds. Worked in locals: the broad phase asks twice
+// for every model of a check.
 bool BoundsOf(uint8_t style, const float* s, float bounds[4]) {
+  TBox box;
   switch (style) {
-    case csRect2D: SetBounds(bounds, s[0], s[1], s[2], s[3]); break;
-    case csSphere3D: SetBoundsAround(bounds, s[0], s[1], std::fabs(s[3]), std::fabs(s[3])); break;
-    case csBox3D: SetBounds(bounds, s[0], s[1], s[3], s[4]); break;
+    case csRect2D: box = BoxOf(s[0], s[1], s[2], s[3]); break;
+    case csSphere3D: box = BoxAround(s[0], s[1], std::fabs(s[3]), std::fabs(s[3])); break;
+    case csBox3D: box = BoxOf(s[0], s[1], s[3], s[4]); break;
     case csRotatedRect2D: {
       if (s[4] != -s[3] || s[5] != s[2]) return false;
       const float hu = std::fabs(s[6]), hv = std::fabs(s[7]);
-      SetBoundsAround(bounds, s[0], s[1], std::fabs(s[2]) * hu + std::fabs(s[4]) * hv,
-                      std::fabs(s[3]) * hu + std::fabs(s[5]) * hv);
+      box = BoxAround(s[0], s[1], std::fabs(s[2]) * hu + std::fabs(s[4]) * hv, std::fabs(s[3]) * hu + std::fabs(s[5]) * hv);
       break;
     }
-    case csCircle2D: SetBoundsAround(bounds, s[0], s[1], std::fabs(s[2]), std::fabs(s[2])); break;
+    case csCircle2D: box = BoxAround(s[0], s[1], std::fabs(s[2]), std::fabs(s[2])); break;
     default: return false;
   }
-  const float marginX = 1e-4f * (std::fabs(bounds[0]) + std::fabs(bounds[2])) + 1e-18f;
-  const float marginY = 1e-4f * (std::fabs(bounds[1]) + std::fabs(bounds[3])) + 1e-18f;
-  bounds[0] -= marginX;
-  bounds[1] -= marginY;
-  bounds[2] += marginX;
-  bounds[3] += marginY;
+  const float marginX = 1e-4f * (std::fabs(box.X0) + std::fabs(box.X1)) + 1e-18f;
+  const float marginY = 1e-4f * (std::fabs(box.Y0) + std::fabs(box.Y1)) + 1e-18f;
+  const float x0 = box.X0 - marginX, y0 = box.Y0 - marginY, x1 = box.X1 + marginX, y1 = box.Y1 + marginY;
+  bounds[0] = x0;
+  bounds[1] = y0;
+  bounds[2] = x1;
+  bounds[3] = y1;
   // x - x is 0 for every finite x and NaN otherwise: one test for all four.
-  return (bounds[0] - bounds[0]) + (bounds[1] - bounds[1]) + (bounds[2] - bounds[2]) + (bounds[3] - bounds[3]) == 0;
+  return (x0 - x0) + (y0 - y0) + (x1 - x1) + (y1 - y1) == 0;
 }
 
 }  // namespace
 
-void UpdateCollisionShape(TModel* model) { RefreshShape(model, TheApplication->Time); }
+void UpdateCollisionShape(TModel* model) { UpdateCollisionShapeAt(model, TheApplication->Time); }
+
+void ComputeCollisionShape(TModel* model, float time) {
+  model->Shape.Time = time;
+  ComputeShape(*model, model->Shape.Values);
+}
 
 void InvalidateCollisionShape(TModel* model) {
   model->Shape.Time = std::numeric_limits<float>::quiet_NaN();
@@ -230,8 +228,8 @@ bool TestPair(TModel* a, TModel* b) {
   const TPairRule& rule = PairRules[a->CollisionShape][b->CollisionShape];
   if (rule.Swap) std::swap(a, b);
   const float time = TheApplication->Time;
-  RefreshShape(a, time);
-  RefreshShape(b, time);
+  UpdateCollisionShapeAt(a, time);
+  UpdateCollisionShapeAt(b, time);
   return rule.Test(a->Shape.Values, b->Shape.Values);
 }
 

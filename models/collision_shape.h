@@ -37,13 +37,20 @@ inline constexpr int32_t ShapePrefetchDistance = 4;
 inline void PrefetchShapeFields(const TModel* model) {
   __builtin_prefetch(&model->Position);
   __builtin_prefetch(&model->CollisionShape);
-  __builtin_prefetch(&model->Active);
   __builtin_prefetch(&model->Shape.Time);
 }
 
 // Recomputes the cached shape unless it was computed for the application's
 // current Time.
 void UpdateCollisionShape(TModel* model);
+
+// The same for application time `time` (the current Time), checked inline:
+// a collision check asks once for every model, and mostly finds the shape
+// up to date or recomputes it.
+void ComputeCollisionShape(TModel* model, float time);
+inline void UpdateCollisionShapeAt(TModel* model, float time) {
+  if (model->Shape.Time != time) ComputeCollisionShape(model, time);
+}
 
 // Marks the cached shape out of date (after the model was moved outside
 // the frame's update).

@@ -48,7 +48,9 @@ struct TCollisionShapeCache {
   float Time = std::numeric_limits<float>::quiet_NaN();
 };
 
-class TModel : public TJComponent {
+// Models start on a cache line, so that the fields a collision check reads
+// (Position to PreviousPosition) lie on three lines.
+class alignas(64) TModel : public TJComponent {
  public:
   static constexpr bool NeedsRunningGame = true;  // moves on the game's clock
   // ---- Properties, in stream order after RefId --------------------------
@@ -72,15 +74,19 @@ class TModel : public TJComponent {
   float RandomTrait = 0;                  // [0, 1), drawn for every new copy
 
   // ---- Run-time fields --------------------------------------------------
+  // First those a collision check reads for every model (and its stop
+  // response), next to the properties its shape is computed from, so that
+  // a check over a crowd reads few cache lines per model.
+  uint8_t SpawnedByReference = 0;         // a project template made live: never destroyed by removal
+  uint8_t Active = 0;                     // live and not asked to go; Update does nothing when clear
+  int32_t BroadPhaseIndex = -1;           // slot in the collision broad phase, checked before use
+  TCollisionShapeCache Shape;
+  TVector3F PreviousPosition{};           // Position at the start of the last Update
+
   TModelState* CurrentState = nullptr;    // set by TSetModelState; null at creation
   TModelList Children{true};              // models spawned as its children
   TModel* Parent = nullptr;               // the model it is a child of
-  uint8_t SpawnedByReference = 0;         // a project template made live: never destroyed by removal
-  uint8_t Active = 0;                     // live and not asked to go; Update does nothing when clear
-  TVector3F PreviousPosition{};           // Position at the start of the last Update
   float ViewDepth = 0;                    // depth key of the draw pass for DepthSorted
-  TCollisionShapeCache Shape;
-  int32_t BroadPhaseIndex = -1;           // slot in the collision broad phase, checked before use
   // Where the model is held, so removal finds it whatever Category says
   // now: the collection and the category list that hold it (-1: none), and
   // whether it waits in the collection's removal list.
