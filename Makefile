@@ -8,7 +8,7 @@ TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play windows test test-fast test-windows test-windows-demo test-asan test-tsan fuzz soak bench clean generated
+.PHONY: all deps build play windows test test-fast test-windows test-asan test-tsan fuzz soak bench clean generated
 
 all: build
 
@@ -47,8 +47,8 @@ generated: $(BUILD)/CMakeCache.txt
 
 # Every test: the normal build (with the OpenGL tests on Mesa's software
 # renderer), then the sanitizer builds, then the fuzzers for a bounded time,
-# then the Windows build's tests under Wine (with its OpenGL tests; the
-# packed demo played under Wine: test-windows-demo).
+# then the Windows build's tests under Wine (with its OpenGL tests and the
+# packed demo played under Wine against the Linux player).
 test: test-fast test-asan test-tsan fuzz test-windows
 
 test-fast: build
@@ -61,12 +61,6 @@ WINE_DRIVEN_TESTS = test_player test_player_gl test_tools_gl test_windows
 test-windows: windows
 	cmake --build $(BUILD) -j $(JOBS) --target $(WINE_DRIVEN_TESTS)
 	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD)
-
-# The same, and the demo packed as a Windows game played under Wine against
-# the Linux player.
-test-windows-demo: windows
-	cmake --build $(BUILD) -j $(JOBS) --target $(WINE_DRIVEN_TESTS)
-	bash scripts/run-windows-tests.sh $(WIN_BUILD) $(BUILD) --demo
 
 $(ASAN_BUILD)/CMakeCache.txt:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug \

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "math/transcendental.h"
 #include "platform/gl.h"
 #include "platform/screen_modes.h"
 
@@ -72,7 +73,7 @@ void TJApplication::UpdateMousePosition(int32_t x, int32_t y) {
 void TJApplication::LoadProjection() {
   gl.MatrixMode(GL_PROJECTION);
   gl.LoadIdentity();
-  const float top = std::tan(FOV * std::numbers::pi_v<float> / 360.0f) * ClipNear;
+  const float top = float(Tangent(FOV * std::numbers::pi_v<float> / 360.0f)) * ClipNear;
   const float right = top * ActualViewportRatio;
   gl.Frustum(-right, right, -top, top, ClipNear, ClipFar);
 }

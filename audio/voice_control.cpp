@@ -7,6 +7,7 @@
 #include "audio/synth_limits.h"
 #include "math/random.h"
 #include "math/scalar.h"
+#include "math/transcendental.h"
 
 namespace vanu {
 
@@ -139,7 +140,7 @@ void UpdateLfo(TLfo& lfo, float dt) {
   switch (lfo.Waveform) {
     case lfSine:  // at 20·Speed Hz
       lfo.Phase += dt;
-      lfo.Value = std::sin(TurnsToRadians(lfo.Phase * lfo.Speed * 20.0f));
+      lfo.Value = float(Sine(TurnsToRadians(lfo.Phase * lfo.Speed * 20.0f)));
       if (!lfo.Bipolar) lfo.Value = lfo.Value * 0.5f + 0.5f;
       break;
     case lfRandom:  // a new value 40·Speed times per second

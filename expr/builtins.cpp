@@ -5,6 +5,7 @@
 #include "math/noise.h"
 #include "math/random.h"
 #include "math/scalar.h"
+#include "math/transcendental.h"
 #include "platform/input.h"
 #include "platform/window.h"
 
@@ -29,14 +30,14 @@ TCell Integer(int32_t value) {
 // a - trunc(a), so the fraction keeps the sign of a.
 float Frac(float a) { return static_cast<float>(double(a) - std::trunc(double(a))); }
 
-TCell Sin(const TCell* a) { return Float(std::sin(double(a[0].F))); }
+TCell Sin(const TCell* a) { return Float(Sine(a[0].F)); }
 TCell Sqrt(const TCell* a) { return Float(std::sqrt(double(a[0].F))); }
-TCell Cos(const TCell* a) { return Float(std::cos(double(a[0].F))); }
+TCell Cos(const TCell* a) { return Float(Cosine(a[0].F)); }
 TCell Abs(const TCell* a) { return Integer(a[0].I & 0x7FFFFFFF); }  // clears the sign bit, NaN too
 TCell Random01(const TCell*) { return Float(RandomFloat()); }
 TCell FracOf(const TCell* a) { return Float(Frac(a[0].F)); }
-TCell Exp(const TCell* a) { return Float(std::exp(double(a[0].F))); }
-TCell Tan(const TCell* a) { return Float(std::tan(double(a[0].F))); }
+TCell Exp(const TCell* a) { return Float(Exponential(a[0].F)); }
+TCell Tan(const TCell* a) { return Float(Tangent(a[0].F)); }
 
 // Ceiling and floor through the fraction, each step rounded to float, so
 // that large values and NaN behave exactly as the language defines them.
@@ -54,12 +55,12 @@ TCell Floor(const TCell* a) {
 
 TCell Acos(const TCell* a) {
   const double x = a[0].F;
-  return Float(std::atan2(std::sqrt(1.0 - x * x), x));
+  return Float(ArcTangent2(std::sqrt(1.0 - x * x), x));
 }
 
 TCell Asin(const TCell* a) {
   const double x = a[0].F;
-  return Float(std::atan2(x, std::sqrt(1.0 - x * x)));
+  return Float(ArcTangent2(x, std::sqrt(1.0 - x * x)));
 }
 
 // Rounded to nearest, ties to even, as a 64-bit integer of which the low 32
@@ -73,7 +74,7 @@ TCell Round(const TCell* a) {
 }
 
 TCell RandomRangeOf(const TCell* a) { return Float(RandomRange(a[0].F, a[1].F)); }
-TCell Atan2(const TCell* a) { return Float(std::atan2(double(a[0].F), double(a[1].F))); }
+TCell Atan2(const TCell* a) { return Float(ArcTangent2(a[0].F, a[1].F)); }
 TCell Noise2Of(const TCell* a) { return Float(Noise2(a[0].F, a[1].F)); }
 TCell Noise3Of(const TCell* a) { return Float(Noise3(a[0].F, a[1].F, a[2].F)); }
 TCell ClampOf(const TCell* a) { return Float(Clamp(a[0].F, a[1].F, a[2].F)); }

@@ -1,9 +1,9 @@
 #include "math/matrix.h"
 
-#include <cmath>
 #include <cstdint>
 
 #include "math/scalar.h"
+#include "math/transcendental.h"
 
 namespace vanu {
 
@@ -14,8 +14,9 @@ TMatrix4x4F Identity() {
 }
 
 TMatrix4x4F RotationAbout(int axis1, int axis2, float radians) {
-  const float c = float(std::cos(double(radians)));
-  const float s = float(std::sin(double(radians)));
+  double sine, cosine;
+  SineCosine(radians, sine, cosine);
+  const float c = float(cosine), s = float(sine);
   TMatrix4x4F r = Identity();
   r.m[axis1 * 5] = c;
   r.m[axis1 * 4 + axis2] = s;

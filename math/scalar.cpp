@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "math/transcendental.h"
+
 namespace vanu {
 
 namespace {
@@ -44,7 +46,7 @@ float Power(float base, float exponent) {
     if (whole >= 0) return float(PowerOfWhole(base, uint32_t(whole)));
     return float(1.0 / PowerOfWhole(base, uint32_t(-int64_t(whole))));
   }
-  return float(std::exp(double(exponent) * std::log(double(base))));
+  return float(Exponential(double(exponent) * Logarithm(double(base))));
 }
 
 float TurnsToRadians(float turns) { return float(turns * 6.283185307179586477); }

@@ -8,6 +8,7 @@
 
 #include "app/application.h"
 #include "math/scalar.h"
+#include "math/transcendental.h"
 #include "math/vector.h"
 
 namespace vanu {
@@ -136,7 +137,7 @@ void ComputeShape(const TModel& model, float* s) {
       break;
     case csRotatedRect2D: {
       const float angle = TurnsToRadians(model.Rotation.z);
-      const float cosine = std::cos(angle), sine = std::sin(angle);
+      const float cosine = float(Cosine(angle)), sine = float(Sine(angle));
       s[0] = c.x;
       s[1] = c.y;
       s[2] = cosine;

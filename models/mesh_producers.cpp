@@ -7,6 +7,7 @@
 
 #include "core/registry.h"
 #include "math/matrix.h"
+#include "math/transcendental.h"
 
 namespace vanu {
 
@@ -138,8 +139,8 @@ void TMeshSphere::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) {
   const float slice = static_cast<float>(1.0 / slices);
   for (int32_t j = 0; j < slices; ++j) {
     const float angle = static_cast<float>(2 * std::numbers::pi * slice * j);
-    cosines[j] = static_cast<float>(std::cos(angle));
-    sines[j] = static_cast<float>(std::sin(angle));
+    cosines[j] = static_cast<float>(Cosine(angle));
+    sines[j] = static_cast<float>(Sine(angle));
   }
   cosines[slices] = cosines[0];
   sines[slices] = sines[0];

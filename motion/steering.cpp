@@ -7,6 +7,7 @@
 #include "app/application.h"
 #include "expr/machine.h"
 #include "math/noise.h"
+#include "math/transcendental.h"
 #include "models/collision_shape.h"
 #include "models/models.h"
 
@@ -72,7 +73,7 @@ TVector3F WanderForce(const TSteeringController& c) {
   const float noise = Noise3(p.x, p.y, TheApplication->Time);
   const float turn = static_cast<float>(noise * (2 * std::numbers::pi));
   const float angle = turn * 0.25f + c.HeadingAngle;
-  return {std::cos(angle), std::sin(angle), 0};
+  return {float(Cosine(angle)), float(Sine(angle)), 0};
 }
 
 // The outward normal of a wall walked from c to d.
@@ -99,8 +100,8 @@ TVector3F WallAvoidanceForce(const TSteeringController& c, int32_t category) {
   // Only the front feeler grows with speed.
   const TVector2F feelers[3] = {
       VecAdd2(origin, VecScale2(VecScale2(PlaneOf(c.Heading), 0.75f), speed)),
-      VecAdd2(origin, VecScale2({std::cos(left), std::sin(left)}, 0.75f)),
-      VecAdd2(origin, VecScale2({std::cos(right), std::sin(right)}, 0.75f)),
+      VecAdd2(origin, VecScale2({float(Cosine(left)), float(Sine(left))}, 0.75f)),
+      VecAdd2(origin, VecScale2({float(Cosine(right)), float(Sine(right))}, 0.75f)),
   };
   float nearest = 100000;
   for (int32_t o = 0; o < list->Count; ++o) {
@@ -162,7 +163,7 @@ void TSteeringController::Execute() {
   if (!SteeredModel) return;  // outside a model's lists there is nothing to steer
   Heading = SteeredModel->Velocity;
   VecNormalize3(Heading);
-  HeadingAngle = std::atan2(Heading.y, Heading.x);
+  HeadingAngle = float(ArcTangent2(Heading.y, Heading.x));
   TVector3F total{};
   for (int32_t i = 0; i < Behaviours->Count; ++i) {
     auto* behaviour = dynamic_cast<TSteeringBehaviour*>(Behaviours->Items[i]);
@@ -197,7 +198,7 @@ void TSteeringController::ApplySteeringForce(const TVector3F& force) const {
   // The constants are 1.57 and 1/6.28 on purpose, not pi/2 and 1/(2 pi):
   // games were tuned with them (a model heading along +y faces about
   // 0.00013 turns rather than 0).
-  if (AlignRotation) m.Rotation.z = (std::atan2(v.y, v.x) - 1.57f) * 0.1592356687898089f;
+  if (AlignRotation) m.Rotation.z = (float(ArcTangent2(v.y, v.x)) - 1.57f) * 0.1592356687898089f;
 }
 
 TVector3F TSteeringController::BehaviourForce(TSteeringBehaviour& behaviour) const {

@@ -1,8 +1,8 @@
 #include "render/model_batch.h"
 
-#include <cmath>
 #include <numbers>
 
+#include "math/transcendental.h"
 #include "platform/gl.h"
 #include "platform/watchdog.h"
 #include "render/render_state.h"
@@ -31,8 +31,9 @@ TVector3F Mix(const TVector3F& a, float ca, const TVector3F& b, float cb) {
 // towards b, with the sine and cosine glRotatef takes for the same angle.
 void Turn(TVector3F& a, TVector3F& b, float turns) {
   const double radians = double(turns * 360.0f) * std::numbers::pi / 180.0;
-  const auto s = static_cast<float>(std::sin(radians));
-  const auto c = static_cast<float>(std::cos(radians));
+  double sine, cosine;
+  SineCosine(radians, sine, cosine);
+  const auto s = static_cast<float>(sine), c = static_cast<float>(cosine);
   const TVector3F turned = Mix(a, c, b, s);
   b = Mix(a, -s, b, c);
   a = turned;

@@ -8,6 +8,7 @@
 #include "expr/machine.h"
 #include "math/random.h"
 #include "math/scalar.h"
+#include "math/transcendental.h"
 #include "models/model.h"
 #include "platform/gl.h"
 #include "platform/watchdog.h"
@@ -148,8 +149,8 @@ TParticle TRenderParticles::NewParticle() {
   // A uniform radius: particles gather towards the centre of the disc.
   const float a = RandomFloat() * TwoPi;
   const float r = RandomFloat() * EmitRadius;
-  p.X = float(std::sin(double(a)) * r);
-  p.Y = float(std::cos(double(a)) * r);
+  p.X = float(Sine(a) * r);
+  p.Y = float(Cosine(a) * r);
   const TModel* model = ModelContext.CurrentModel;
   if (!MoveWithModel && model) {
     p.X += model->Position.x;
@@ -159,8 +160,8 @@ TParticle TRenderParticles::NewParticle() {
   EmitColor = {1, 1, 1, 1};
   ExecuteCode(OnEmit);
   const float speed = SpeedSpread == 0 ? Speed : RandomRange(Speed, Speed * SpeedSpread);
-  p.VX = float(std::sin(double(EmitAngle)) * speed);
-  p.VY = float(std::cos(double(EmitAngle)) * speed);
+  p.VX = float(Sine(EmitAngle) * speed);
+  p.VY = float(Cosine(EmitAngle) * speed);
   p.Color = EmitColor;
   return p;
 }

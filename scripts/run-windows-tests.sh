@@ -4,21 +4,20 @@
 # Wine prefix is made ready first, so that each test program starts at once.
 # The OpenGL tests (label "gl") run after the others, one at a time. Then
 # the Linux build's tests that drive the player as a program run again with
-# the Windows player under Wine (label "windows", named "Wine.*"). With
-# --demo the Linux build also plays the demo it packed as a Windows game
-# against the Linux player (WindowsGame.*).
-#   run-windows-tests.sh WINDOWS_BUILD LINUX_BUILD [--demo]
+# the Windows player under Wine (label "windows", named "Wine.*"), and the
+# Linux build plays the demo it packed as a Windows game against the Linux
+# player (WindowsGame.*).
+#   run-windows-tests.sh WINDOWS_BUILD LINUX_BUILD
 set -euo pipefail
 build=$(readlink -f "${1:-build/win32}")
 linux_build=$(readlink -f "${2:-build}")
-left_out='^$'
-[ "${3:-}" = "--demo" ] || left_out='^WindowsGame\.'
-export left_out
 here=$(dirname "$(readlink -f "$0")")
-bash "$here/wine-prefix.sh" "$build/wine-prefix"
 cd "$build"
-export LIBGL_ALWAYS_SOFTWARE=1
+export LIBGL_ALWAYS_SOFTWARE=1 here
+# The prefix is made inside the X server too: Wine's desktop keeps the
+# display of the program that started it, and the tests' windows need one.
 xvfb-run -a -s "-screen 0 1280x1024x24" bash -ec '
+  bash "$here/wine-prefix.sh" "$PWD/wine-prefix"
   ctest --output-on-failure --timeout 300 -j "$(nproc)" -LE gl
   ctest --output-on-failure --timeout 300 -L "^gl$"
-  ctest --test-dir "$0" --output-on-failure -L "^windows$" -E "$left_out"' "$linux_build"
+  ctest --test-dir "$0" --output-on-failure -L "^windows$"' "$linux_build"

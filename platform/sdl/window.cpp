@@ -32,6 +32,12 @@ void StartVideo() {
   if (Sdl.VideoStarted) return;
   SDL_ClearError();
   if (Sdl.Headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // SDL_VIDEODRIVER still wins
+  // On X11 the context comes through EGL, as off screen and on Wayland:
+  // GLX hands out the deepest depth buffer it has (32 bits under Mesa,
+  // where EGL and the Windows player's pixel format give the 16 asked for),
+  // and where two surfaces meet the deeper buffer shows the other one, an
+  // edge a few pixels apart. SDL_VIDEO_X11_FORCE_EGL=0 goes back to GLX.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) FailWithSdlReason("Unable to open a display.");
   Sdl.DisplayLess = IsDisplayLessDriver(SDL_GetCurrentVideoDriver());
   if (Sdl.DisplayLess && !Sdl.Headless && !SDL_getenv("SDL_VIDEODRIVER")) {

@@ -42,6 +42,17 @@ TEST_F(GLWindowTest, ClearColourReadsBackTopRowFirst) {
   EXPECT_EQ(pixels[bottomRow + 1], 0);
 }
 
+// Where two surfaces meet, the depth buffer's precision decides which one
+// shows: every platform's window gets the same 16 bits, or the same game
+// draws that edge differently.
+TEST_F(GLWindowTest, TheDepthBufferHasSixteenBits) {
+  int32_t width = 64, height = 48;
+  CreateGameWindow(width, height, false, "vanu depth");
+  GLint bits = 0;
+  gl.GetIntegerv(GL_DEPTH_BITS, &bits);
+  EXPECT_EQ(bits, 16);
+}
+
 TEST_F(GLWindowTest, WindowSizesAreClampedToTheDesktop) {
   struct {
     int32_t w = 0, h = 0;
