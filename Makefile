@@ -55,8 +55,9 @@ test-fast: build
 	bash scripts/run-tests.sh $(BUILD)
 
 # The Linux build's tests that drive the player as a program run there too,
-# with the Windows player under Wine as the player under test.
-WINE_DRIVEN_TESTS = test_player test_player_gl test_tools_gl test_windows
+# with the Windows player under Wine as the player under test; the packed
+# demo is compared with the Linux player's frames.
+WINE_DRIVEN_TESTS = vanu examples test_player test_player_gl test_tools_gl test_windows
 
 test-windows: windows
 	cmake --build $(BUILD) -j $(JOBS) --target $(WINE_DRIVEN_TESTS)

@@ -7,5 +7,5 @@ set -euo pipefail
 build=$(readlink -f "${1:-build}")
 here=$(dirname "$(readlink -f "$0")")
 if [ -e "$build/win32/vanu.exe" ]; then bash "$here/wine-prefix.sh" "$build/win32/wine-prefix"; fi
-LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
   "$build/bench/vanu-bench" --benchmark_counters_tabular=true "${@:2}"

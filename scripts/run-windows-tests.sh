@@ -16,7 +16,7 @@ cd "$build"
 export LIBGL_ALWAYS_SOFTWARE=1 here
 # The prefix is made inside the X server too: Wine's desktop keeps the
 # display of the program that started it, and the tests' windows need one.
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -ec '
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -ec '
   bash "$here/wine-prefix.sh" "$PWD/wine-prefix"
   ctest --output-on-failure --timeout 300 -j "$(nproc)" -LE gl
   ctest --output-on-failure --timeout 300 -L "^gl$"

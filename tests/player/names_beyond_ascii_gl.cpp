@@ -51,7 +51,8 @@ TEST(NamesBeyondAscii, AFolderAndACaptionArePlayedAsWritten) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display";
   const std::string dir = vanu::test::MakeTempDir("names") + "/" + Name;
   fs::create_directories(dir);
-  // Shown for two seconds, then it ends itself.
+  // Shown for two seconds, then it ends itself. No frame limit: a first
+  // frame under Wine on a busy machine can take longer than the default.
   std::ofstream(dir + "/game.yaml") << "Application:\n  Caption: \"" << Name << "\"\n"
                                     << "  WindowWidth: 64\n  WindowHeight: 48\n"
                                        "  OnUpdate:\n    - Expression: {Code: \"if (App.Time > 2) { quit(); }\"}\n";
@@ -59,16 +60,18 @@ TEST(NamesBeyondAscii, AFolderAndACaptionArePlayedAsWritten) {
       vanu::test::RunProcess(VANU_BINARY_DIR "/vanu-tool build '" + dir + "/game.yaml' -o '" + dir + "/game.dat'");
   ASSERT_EQ(built.Status, 0) << built.Output;
 
+  // Connected before the first player runs: an X server with no client left
+  // resets itself, and a connection made meanwhile is refused.
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
   const vanu::test::TProcess captured = vanu::test::RunWindowedProcess(
-      vanu::test::PlayerCommandLine() + " '" + dir + "/game.dat' '--capture=" + dir + "/shots' --frames=2");
+      vanu::test::PlayerCommandLine() + " '" + dir + "/game.dat' '--capture=" + dir + "/shots' --frames=2 --max-frame-seconds=0");
   EXPECT_EQ(captured.Status, 0) << captured.Output;
   EXPECT_TRUE(fs::exists(dir + "/shots/frame_00001.png")) << captured.Output;
 
-  Display* display = XOpenDisplay(nullptr);
-  ASSERT_NE(display, nullptr);
   vanu::test::TProcess played;
   std::thread player([&] {
-    played = vanu::test::RunWindowedProcess("cd '" + dir + "' && " + vanu::test::PlayerCommandLine() + " -w -s game.dat");
+    played = vanu::test::RunWindowedProcess("cd '" + dir + "' && " + vanu::test::PlayerCommandLine() + " -w -s --max-frame-seconds=0 game.dat");
   });
   bool seen = false;
   for (auto start = std::chrono::steady_clock::now();
