@@ -1,0 +1,318 @@
+// The fixed-function OpenGL the engine draws with, on top of emscripten's
+// emulation over WebGL where that falls short:
+// - immediate mode: the emulation takes one colour, normal and texture
+//   coordinate per vertex, in the same order for every vertex of a
+//   glBegin/glEnd; a value given once for several vertices (the unit quad's
+//   normal, a particle's colour) is repeated here before each vertex;
+// - colour material: the emulation lights with the material alone, so the
+//   current colour is copied into the material while colour material is on;
+// - the attribute stack, for the state the engine changes under it;
+// - texture read-back (glGetTexImage, sizes) through a frame buffer;
+// - parameters the emulation refuses with an exception (back faces,
+//   emission, spot lights, texture generation) are left out, so such
+//   games draw without them.
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdint>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/web/web_platform.h"
+
+// WebGL's frame buffers, under the names of OpenGL ES 2 (GL/gl.h declares
+// only the extension's).
+extern "C" {
+void glGenFramebuffers(GLsizei n, GLuint* framebuffers);
+void glDeleteFramebuffers(GLsizei n, const GLuint* framebuffers);
+void glBindFramebuffer(GLenum target, GLuint framebuffer);
+void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level);
+GLenum glCheckFramebufferStatus(GLenum target);
+}
+
+namespace vanu {
+
+namespace {
+
+struct TImmediate {
+  bool InBegin = false;
+  bool ColorInBlock = false;     // a colour came between glBegin and glEnd
+  bool TexCoordInBlock = false;  // likewise a texture coordinate
+  bool NormalsInBlock = false;   // lit: every vertex takes the current normal
+  bool NormalGiven = false;      // a normal was ever given
+  GLfloat Color[4] = {1, 1, 1, 1};
+  GLfloat Normal[3] = {0, 0, 1};
+  GLfloat TexCoord[2] = {0, 0};
+};
+
+struct TColorMaterial {
+  bool Enabled = false;
+  GLenum Mode = GL_AMBIENT_AND_DIFFUSE;
+};
+
+// What glPushAttrib keeps: the state the engine's drawing changes between a
+// push and its pop.
+constexpr GLenum SavedCaps[] = {GL_BLEND,  GL_DEPTH_TEST, GL_CULL_FACE, GL_LIGHTING,     GL_LIGHT0,
+                                GL_TEXTURE_2D, GL_ALPHA_TEST, GL_FOG,   GL_SCISSOR_TEST};
+constexpr int SavedCapCount = sizeof SavedCaps / sizeof SavedCaps[0];
+
+struct TSavedAttributes {
+  bool Caps[SavedCapCount] = {};
+  bool ColorMaterial = false;
+  GLint BlendSource = GL_ONE;
+  GLint BlendDestination = GL_ZERO;
+  GLint DepthFunction = GL_LESS;
+  GLboolean DepthWrites = GL_TRUE;
+  GLint CullFace = GL_BACK;
+  GLint Texture = 0;
+  GLint Viewport[4] = {};
+  GLfloat Color[4] = {};
+};
+
+struct TTextureSize {
+  GLsizei Width = 0;
+  GLsizei Height = 0;
+};
+
+TImmediate Immediate;
+TColorMaterial ColorMaterial;
+std::vector<TSavedAttributes> AttributeStack;
+std::unordered_map<GLint, TTextureSize> TextureSizes;  // by texture name, level 0
+
+GLint BoundTexture() {
+  GLint texture = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+  return texture;
+}
+
+// The emulation's materials take front faces (or both) and these four
+// parameters only.
+void SetMaterial(GLenum face, GLenum parameter, const GLfloat* values) {
+  if (face == GL_BACK) return;
+  if (parameter == GL_AMBIENT_AND_DIFFUSE) {
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, values);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, values);
+    return;
+  }
+  if (parameter == GL_AMBIENT || parameter == GL_DIFFUSE || parameter == GL_SPECULAR || parameter == GL_SHININESS)
+    glMaterialfv(GL_FRONT_AND_BACK, parameter, values);
+}
+
+void WebMaterialfv(GLenum face, GLenum parameter, const GLfloat* values) { SetMaterial(face, parameter, values); }
+
+void WebMateriali(GLenum face, GLenum parameter, GLint value) {
+  const GLfloat values[4] = {GLfloat(value), 0, 0, 0};
+  SetMaterial(face, parameter, values);
+}
+
+void WebColorMaterial(GLenum /*face*/, GLenum mode) { ColorMaterial.Mode = mode; }
+
+void WebLightfv(GLenum light, GLenum parameter, const GLfloat* values) {
+  if (parameter == GL_AMBIENT || parameter == GL_DIFFUSE || parameter == GL_SPECULAR || parameter == GL_POSITION)
+    glLightfv(light, parameter, values);
+}
+
+void WebLightModelfv(GLenum parameter, const GLfloat* values) {
+  if (parameter == GL_LIGHT_MODEL_AMBIENT) glLightModelfv(parameter, values);
+}
+
+void SetColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+  Immediate.Color[0] = red;
+  Immediate.Color[1] = green;
+  Immediate.Color[2] = blue;
+  Immediate.Color[3] = alpha;
+  if (ColorMaterial.Enabled) SetMaterial(GL_FRONT_AND_BACK, ColorMaterial.Mode, Immediate.Color);
+  if (Immediate.InBegin)
+    Immediate.ColorInBlock = true;
+  else
+    glColor4f(red, green, blue, alpha);
+}
+
+void WebColor3f(GLfloat red, GLfloat green, GLfloat blue) { SetColor(red, green, blue, 1); }
+void WebColor3fv(const GLfloat* v) { SetColor(v[0], v[1], v[2], 1); }
+void WebColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) { SetColor(red, green, blue, alpha); }
+void WebColor4fv(const GLfloat* v) { SetColor(v[0], v[1], v[2], v[3]); }
+
+void WebNormal3f(GLfloat x, GLfloat y, GLfloat z) {
+  Immediate.Normal[0] = x;
+  Immediate.Normal[1] = y;
+  Immediate.Normal[2] = z;
+  Immediate.NormalGiven = true;
+  if (Immediate.InBegin && glIsEnabled(GL_LIGHTING)) Immediate.NormalsInBlock = true;
+}
+
+void WebTexCoord2f(GLfloat s, GLfloat t) {
+  Immediate.TexCoord[0] = s;
+  Immediate.TexCoord[1] = t;
+  if (Immediate.InBegin) Immediate.TexCoordInBlock = true;
+}
+
+void WebBegin(GLenum mode) {
+  Immediate.InBegin = true;
+  Immediate.ColorInBlock = false;
+  Immediate.TexCoordInBlock = false;
+  Immediate.NormalsInBlock = Immediate.NormalGiven && glIsEnabled(GL_LIGHTING);
+  glBegin(mode);
+}
+
+void WebEnd() {
+  glEnd();
+  Immediate.InBegin = false;
+  // Colours in the block leave the last as the current colour.
+  if (Immediate.ColorInBlock) glColor4f(Immediate.Color[0], Immediate.Color[1], Immediate.Color[2], Immediate.Color[3]);
+}
+
+// Every vertex of a block takes the same components in the same order.
+void WebVertex2f(GLfloat x, GLfloat y) {
+  if (Immediate.TexCoordInBlock) glTexCoord2f(Immediate.TexCoord[0], Immediate.TexCoord[1]);
+  if (Immediate.ColorInBlock) glColor4f(Immediate.Color[0], Immediate.Color[1], Immediate.Color[2], Immediate.Color[3]);
+  if (Immediate.NormalsInBlock) glNormal3f(Immediate.Normal[0], Immediate.Normal[1], Immediate.Normal[2]);
+  glVertex2f(x, y);
+}
+
+void WebEnable(GLenum cap) {
+  if (cap == GL_COLOR_MATERIAL) {
+    ColorMaterial.Enabled = true;
+    SetMaterial(GL_FRONT_AND_BACK, ColorMaterial.Mode, Immediate.Color);
+  } else if (cap != GL_TEXTURE_GEN_S && cap != GL_TEXTURE_GEN_T && cap != GL_NORMALIZE) {
+    glEnable(cap);
+  }
+}
+
+void WebDisable(GLenum cap) {
+  if (cap == GL_COLOR_MATERIAL)
+    ColorMaterial.Enabled = false;
+  else if (cap != GL_TEXTURE_GEN_S && cap != GL_TEXTURE_GEN_T && cap != GL_NORMALIZE)
+    glDisable(cap);
+}
+
+GLboolean WebIsEnabled(GLenum cap) {
+  if (cap == GL_COLOR_MATERIAL) return ColorMaterial.Enabled;
+  return glIsEnabled(cap);
+}
+
+void SetCap(GLenum cap, bool on) { on ? WebEnable(cap) : WebDisable(cap); }
+
+void WebPushAttrib(GLbitfield /*mask*/) {
+  TSavedAttributes& saved = AttributeStack.emplace_back();
+  for (int i = 0; i < SavedCapCount; ++i) saved.Caps[i] = glIsEnabled(SavedCaps[i]);
+  saved.ColorMaterial = ColorMaterial.Enabled;
+  glGetIntegerv(GL_BLEND_SRC_RGB, &saved.BlendSource);
+  glGetIntegerv(GL_BLEND_DST_RGB, &saved.BlendDestination);
+  glGetIntegerv(GL_DEPTH_FUNC, &saved.DepthFunction);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &saved.DepthWrites);
+  glGetIntegerv(GL_CULL_FACE_MODE, &saved.CullFace);
+  saved.Texture = BoundTexture();
+  glGetIntegerv(GL_VIEWPORT, saved.Viewport);
+  std::memcpy(saved.Color, Immediate.Color, sizeof saved.Color);
+}
+
+void WebPopAttrib() {
+  if (AttributeStack.empty()) return;
+  const TSavedAttributes saved = AttributeStack.back();
+  AttributeStack.pop_back();
+  for (int i = 0; i < SavedCapCount; ++i) SetCap(SavedCaps[i], saved.Caps[i]);
+  SetCap(GL_COLOR_MATERIAL, saved.ColorMaterial);
+  glBlendFunc(GLenum(saved.BlendSource), GLenum(saved.BlendDestination));
+  glDepthFunc(GLenum(saved.DepthFunction));
+  glDepthMask(saved.DepthWrites);
+  glCullFace(GLenum(saved.CullFace));
+  glBindTexture(GL_TEXTURE_2D, GLuint(saved.Texture));
+  glViewport(saved.Viewport[0], saved.Viewport[1], saved.Viewport[2], saved.Viewport[3]);
+  SetColor(saved.Color[0], saved.Color[1], saved.Color[2], saved.Color[3]);
+}
+
+// The pixel store is all the engine pushes here, and it sets what it needs.
+void WebPushClientAttrib(GLbitfield /*mask*/) {}
+void WebPopClientAttrib() {}
+
+// WebGL reads the frame it draws; there is no buffer to choose.
+void WebReadBuffer(GLenum /*mode*/) {}
+
+void WebTexGeni(GLenum /*coord*/, GLenum /*parameter*/, GLint /*value*/) {
+  SayNotInBrowser("texture coordinate generation");
+}
+
+void WebTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                   GLenum format, GLenum type, const GLvoid* pixels) {
+  if (target == GL_TEXTURE_2D && level == 0) TextureSizes[BoundTexture()] = {width, height};
+  glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+}
+
+void WebGetTexLevelParameteriv(GLenum /*target*/, GLint level, GLenum parameter, GLint* value) {
+  const auto found = TextureSizes.find(BoundTexture());
+  const TTextureSize size = level == 0 && found != TextureSizes.end() ? found->second : TTextureSize{};
+  *value = parameter == GL_TEXTURE_WIDTH ? size.Width : parameter == GL_TEXTURE_HEIGHT ? size.Height : 0;
+}
+
+int ComponentCount(GLenum format) {
+  switch (format) {
+    case GL_RGBA: return 4;
+    case GL_RGB: return 3;
+    default: return 1;  // GL_ALPHA, GL_LUMINANCE, GL_RED
+  }
+}
+
+// The channel of an RGBA pixel that a component of `format` takes.
+int SourceChannel(GLenum format, int component) {
+  if (format == GL_ALPHA) return 3;
+  return component;
+}
+
+// The bound texture's level 0, read through a frame buffer it is attached
+// to; a texture WebGL cannot draw into reads as zeros.
+void WebGetTexImage(GLenum /*target*/, GLint level, GLenum format, GLenum type, GLvoid* pixels) {
+  const auto found = TextureSizes.find(BoundTexture());
+  if (level != 0 || found == TextureSizes.end()) return;
+  const TTextureSize size = found->second;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLuint frameBuffer = 0;
+  glGenFramebuffers(1, &frameBuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, GLuint(BoundTexture()), 0);
+  std::vector<uint8_t> rgba(size_t(size.Width) * size.Height * 4, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE)
+    glReadPixels(0, 0, size.Width, size.Height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+  glDeleteFramebuffers(1, &frameBuffer);
+  const int components = ComponentCount(format);
+  const size_t values = size_t(size.Width) * size.Height * components;
+  for (size_t i = 0; i < values; ++i) {
+    const uint8_t byte = rgba[(i / components) * 4 + SourceChannel(format, int(i % components))];
+    if (type == GL_FLOAT)
+      static_cast<GLfloat*>(pixels)[i] = byte / 255.0f;
+    else
+      static_cast<uint8_t*>(pixels)[i] = byte;
+  }
+}
+
+struct TReplacement {
+  const char* Name;
+  void* Function;
+};
+
+#define VANU_WEB_GL(name) {"gl" #name, reinterpret_cast<void*>(&Web##name)}
+const TReplacement Replacements[] = {
+    VANU_WEB_GL(Begin),         VANU_WEB_GL(End),          VANU_WEB_GL(Vertex2f),
+    VANU_WEB_GL(Color3f),       VANU_WEB_GL(Color3fv),     VANU_WEB_GL(Color4f),
+    VANU_WEB_GL(Color4fv),      VANU_WEB_GL(Normal3f),     VANU_WEB_GL(TexCoord2f),
+    VANU_WEB_GL(ColorMaterial), VANU_WEB_GL(Materialfv),   VANU_WEB_GL(Materiali),
+    VANU_WEB_GL(Lightfv),       VANU_WEB_GL(LightModelfv), VANU_WEB_GL(Enable),
+    VANU_WEB_GL(Disable),       VANU_WEB_GL(IsEnabled),    VANU_WEB_GL(PushAttrib),
+    VANU_WEB_GL(PopAttrib),     VANU_WEB_GL(PushClientAttrib), VANU_WEB_GL(PopClientAttrib),
+    VANU_WEB_GL(ReadBuffer),    VANU_WEB_GL(TexGeni),      VANU_WEB_GL(TexImage2D),
+    VANU_WEB_GL(GetTexLevelParameteriv), VANU_WEB_GL(GetTexImage),
+};
+#undef VANU_WEB_GL
+
+}  // namespace
+
+void* FixedFunctionReplacement(const char* name) {
+  for (const TReplacement& replacement : Replacements)
+    if (std::strcmp(replacement.Name, name) == 0) return replacement.Function;
+  return nullptr;
+}
+
+}  // namespace vanu
