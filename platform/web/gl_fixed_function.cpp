@@ -7,7 +7,8 @@
 // - colour material: the emulation lights with the material alone, so the
 //   current colour is copied into the material while colour material is on;
 // - the attribute stack, for the state the engine changes under it;
-// - texture read-back (glGetTexImage, sizes) through a frame buffer;
+// - textures: WebGL 1 takes neither floats nor a format other than the
+//   pixels' own; read-back (glGetTexImage, sizes) goes through a frame buffer;
 // - parameters the emulation refuses with an exception (back faces,
 //   emission, spot lights, texture generation) are left out, so such
 //   games draw without them.
@@ -234,10 +235,48 @@ void WebTexGeni(GLenum /*coord*/, GLenum /*parameter*/, GLint /*value*/) {
   SayNotInBrowser("texture coordinate generation");
 }
 
+// One source value as a byte, rounded as OpenGL stores a float in 8 bits.
+uint8_t SourceByte(const GLvoid* row, GLenum type, int index) {
+  if (type != GL_FLOAT) return static_cast<const uint8_t*>(row)[index];
+  const GLfloat value = static_cast<const GLfloat*>(row)[index];
+  return uint8_t(value <= 0 ? 0 : value >= 1 ? 255 : int(value * 255 + 0.5f));
+}
+
+// WebGL 1 keeps textures as they are given (its internal format must be the
+// pixels' format) and takes no floats; the engine asks for four 8-bit
+// components from RGB or RGBA, bytes or floats. The pixels become RGBA bytes
+// here, an RGB picture's alpha 1, rows as the unpack alignment lays them out.
+std::vector<uint8_t> RgbaBytes(GLsizei width, GLsizei height, GLenum format, GLenum type, const GLvoid* pixels) {
+  const int components = format == GL_RGB ? 3 : 4;
+  const size_t valueBytes = type == GL_FLOAT ? 4 : 1;
+  GLint alignment = 4;
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  const size_t rowBytes = (size_t(width) * components * valueBytes + alignment - 1) / alignment * alignment;
+  std::vector<uint8_t> rgba(size_t(width) * height * 4);
+  for (GLsizei y = 0; y < height; ++y) {
+    const auto* row = static_cast<const uint8_t*>(pixels) + y * rowBytes;
+    for (GLsizei x = 0; x < width; ++x) {
+      uint8_t* to = &rgba[(size_t(y) * width + x) * 4];
+      for (int c = 0; c < 4; ++c) to[c] = c < components ? SourceByte(row, type, x * components + c) : 255;
+    }
+  }
+  return rgba;
+}
+
 void WebTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                    GLenum format, GLenum type, const GLvoid* pixels) {
   if (target == GL_TEXTURE_2D && level == 0) TextureSizes[BoundTexture()] = {width, height};
-  glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+  const bool fourBytes = internalFormat == 4 || internalFormat == GL_RGBA || internalFormat == GL_RGBA8;
+  if (!fourBytes || (format != GL_RGB && format != GL_RGBA)) {
+    glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    return;
+  }
+  if (!pixels || (format == GL_RGBA && type == GL_UNSIGNED_BYTE)) {
+    glTexImage2D(target, level, GL_RGBA, width, height, border, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    return;
+  }
+  const std::vector<uint8_t> rgba = RgbaBytes(width, height, format, type, pixels);
+  glTexImage2D(target, level, GL_RGBA, width, height, border, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
 void WebGetTexLevelParameteriv(GLenum /*target*/, GLint level, GLenum parameter, GLint* value) {
