@@ -9,6 +9,8 @@
 // - the attribute stack, for the state the engine changes under it;
 // - textures: WebGL 1 takes neither floats nor a format other than the
 //   pixels' own; read-back (glGetTexImage, sizes) goes through a frame buffer;
+// - shader programs: a project may give a fragment shader alone, which
+//   WebGL cannot link; the fixed-function vertex stage is added for it;
 // - parameters the emulation refuses with an exception (back faces,
 //   emission, spot lights, texture generation) are left out, so such
 //   games draw without them.
@@ -30,6 +32,14 @@ void glDeleteFramebuffers(GLsizei n, const GLuint* framebuffers);
 void glBindFramebuffer(GLenum target, GLuint framebuffer);
 void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level);
 GLenum glCheckFramebufferStatus(GLenum target);
+void glGetAttachedShaders(GLuint program, GLsizei maxCount, GLsizei* count, GLuint* shaders);
+void glGetShaderiv(GLuint shader, GLenum pname, GLint* params);
+GLuint glCreateShader(GLenum type);
+void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length);
+void glCompileShader(GLuint shader);
+void glAttachShader(GLuint program, GLuint shader);
+void glDeleteShader(GLuint shader);
+void glLinkProgram(GLuint program);
 }
 
 namespace vanu {
@@ -327,6 +337,45 @@ void WebGetTexImage(GLenum /*target*/, GLint level, GLenum format, GLenum type, 
   }
 }
 
+// The fixed-function vertex stage in the emulation's own names (its
+// matrices, attributes and the varyings its fragment shaders read).
+constexpr const char* FixedVertexStage =
+    "attribute vec4 a_position;\n"
+    "attribute vec4 a_texCoord0;\n"
+    "attribute vec4 a_color;\n"
+    "uniform mat4 u_modelView;\n"
+    "uniform mat4 u_projection;\n"
+    "varying vec4 v_texCoord0;\n"
+    "varying vec4 v_color;\n"
+    "void main() {\n"
+    "  gl_Position = u_projection * u_modelView * a_position;\n"
+    "  v_texCoord0 = a_texCoord0;\n"
+    "  v_color = a_color;\n"
+    "}\n";
+
+bool HasVertexShader(GLuint program) {
+  GLuint shaders[8] = {};
+  GLsizei count = 0;
+  glGetAttachedShaders(program, 8, &count, shaders);
+  for (GLsizei i = 0; i < count; ++i) {
+    GLint type = 0;
+    glGetShaderiv(shaders[i], GL_SHADER_TYPE, &type);
+    if (type == GL_VERTEX_SHADER) return true;
+  }
+  return false;
+}
+
+void WebLinkProgram(GLuint program) {
+  if (!HasVertexShader(program)) {
+    const GLuint vertex = glCreateShader(GL_VERTEX_SHADER);
+    glShaderSource(vertex, 1, &FixedVertexStage, nullptr);
+    glCompileShader(vertex);
+    glAttachShader(program, vertex);
+    glDeleteShader(vertex);  // goes with the program
+  }
+  glLinkProgram(program);
+}
+
 struct TReplacement {
   const char* Name;
   void* Function;
@@ -342,7 +391,7 @@ const TReplacement Replacements[] = {
     VANU_WEB_GL(Disable),       VANU_WEB_GL(IsEnabled),    VANU_WEB_GL(PushAttrib),
     VANU_WEB_GL(PopAttrib),     VANU_WEB_GL(PushClientAttrib), VANU_WEB_GL(PopClientAttrib),
     VANU_WEB_GL(ReadBuffer),    VANU_WEB_GL(TexGeni),      VANU_WEB_GL(TexImage2D),
-    VANU_WEB_GL(GetTexLevelParameteriv), VANU_WEB_GL(GetTexImage),
+    VANU_WEB_GL(GetTexLevelParameteriv), VANU_WEB_GL(GetTexImage), VANU_WEB_GL(LinkProgram),
 };
 #undef VANU_WEB_GL
 
