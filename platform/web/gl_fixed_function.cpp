@@ -8,7 +8,8 @@
 //   current colour is copied into the material while colour material is on;
 // - the attribute stack, for the state the engine changes under it;
 // - textures: WebGL 1 takes neither floats nor a format other than the
-//   pixels' own; read-back (glGetTexImage, sizes) goes through a frame buffer;
+//   pixels' own, and makes no mipmaps by itself (GL_GENERATE_MIPMAP); read-back
+//   (glGetTexImage, sizes) goes through a frame buffer;
 // - shader programs: a project may give a fragment shader alone, which
 //   WebGL cannot link; the fixed-function vertex stage is added for it;
 // - parameters the emulation refuses with an exception (back faces,
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/web/web_platform.h"
@@ -40,6 +42,7 @@ void glCompileShader(GLuint shader);
 void glAttachShader(GLuint program, GLuint shader);
 void glDeleteShader(GLuint shader);
 void glLinkProgram(GLuint program);
+void glGenerateMipmap(GLenum target);
 }
 
 namespace vanu {
@@ -90,6 +93,7 @@ TImmediate Immediate;
 TColorMaterial ColorMaterial;
 std::vector<TSavedAttributes> AttributeStack;
 std::unordered_map<GLint, TTextureSize> TextureSizes;  // by texture name, level 0
+std::unordered_set<GLint> AutoMipmapped;                 // textures asked to keep their mipmaps
 
 GLint BoundTexture() {
   GLint texture = 0;
@@ -273,7 +277,7 @@ std::vector<uint8_t> RgbaBytes(GLsizei width, GLsizei height, GLenum format, GLe
   return rgba;
 }
 
-void WebTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+void UploadTexture(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
                    GLenum format, GLenum type, const GLvoid* pixels) {
   if (target == GL_TEXTURE_2D && level == 0) TextureSizes[BoundTexture()] = {width, height};
   const bool fourBytes = internalFormat == 4 || internalFormat == GL_RGBA || internalFormat == GL_RGBA8;
@@ -287,6 +291,31 @@ void WebTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei wid
   }
   const std::vector<uint8_t> rgba = RgbaBytes(width, height, format, type, pixels);
   glTexImage2D(target, level, GL_RGBA, width, height, border, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+// The mipmaps follow level 0 of a texture that asked for them.
+void RemakeMipmaps(GLenum target, GLint level) {
+  if (target == GL_TEXTURE_2D && level == 0 && AutoMipmapped.count(BoundTexture())) glGenerateMipmap(target);
+}
+
+void WebTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                   GLenum format, GLenum type, const GLvoid* pixels) {
+  UploadTexture(target, level, internalFormat, width, height, border, format, type, pixels);
+  RemakeMipmaps(target, level);
+}
+
+void WebCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
+                          GLsizei height) {
+  glCopyTexSubImage2D(target, level, xoffset, yoffset, x, y, width, height);
+  RemakeMipmaps(target, level);
+}
+
+void WebTexParameteri(GLenum target, GLenum parameter, GLint value) {
+  if (parameter != GL_GENERATE_MIPMAP) return glTexParameteri(target, parameter, value);
+  if (value)
+    AutoMipmapped.insert(BoundTexture());
+  else
+    AutoMipmapped.erase(BoundTexture());
 }
 
 void WebGetTexLevelParameteriv(GLenum /*target*/, GLint level, GLenum parameter, GLint* value) {
@@ -392,6 +421,7 @@ const TReplacement Replacements[] = {
     VANU_WEB_GL(PopAttrib),     VANU_WEB_GL(PushClientAttrib), VANU_WEB_GL(PopClientAttrib),
     VANU_WEB_GL(ReadBuffer),    VANU_WEB_GL(TexGeni),      VANU_WEB_GL(TexImage2D),
     VANU_WEB_GL(GetTexLevelParameteriv), VANU_WEB_GL(GetTexImage), VANU_WEB_GL(LinkProgram),
+    VANU_WEB_GL(CopyTexSubImage2D), VANU_WEB_GL(TexParameteri),
 };
 #undef VANU_WEB_GL
 
