@@ -10,6 +10,8 @@
 // - textures: WebGL 1 takes neither floats nor a format other than the
 //   pixels' own, and makes no mipmaps by itself (GL_GENERATE_MIPMAP); read-back
 //   (glGetTexImage, sizes) goes through a frame buffer;
+// - indices: the emulation draws 16-bit indices only, and the engine's are
+//   32-bit; they become 16-bit where they are uploaded or drawn;
 // - shader programs: a project may give a fragment shader alone, which
 //   WebGL cannot link; the fixed-function vertex stage is added for it;
 // - parameters the emulation refuses with an exception (back faces,
@@ -43,6 +45,7 @@ void glAttachShader(GLuint program, GLuint shader);
 void glDeleteShader(GLuint shader);
 void glLinkProgram(GLuint program);
 void glGenerateMipmap(GLenum target);
+void glBufferData(GLenum target, GLsizeiptr size, const void* data, GLenum usage);
 }
 
 namespace vanu {
@@ -366,6 +369,33 @@ void WebGetTexImage(GLenum /*target*/, GLint level, GLenum format, GLenum type, 
   }
 }
 
+// The engine's 32-bit indices as the 16-bit ones the emulation draws (meshes
+// keep below 65536 vertices in the browser). The buffer is kept between
+// draws, so drawing allocates only when a larger mesh comes.
+const GLushort* ShortIndices(const GLuint* indices, size_t count) {
+  static std::vector<GLushort> shorts;
+  if (shorts.size() < count) shorts.resize(count);
+  for (size_t i = 0; i < count; ++i) shorts[i] = GLushort(indices[i]);
+  return shorts.data();
+}
+
+void WebBufferDataARB(GLenum target, GLsizeiptr size, const void* data, GLenum usage) {
+  if (target != GL_ELEMENT_ARRAY_BUFFER || !data) return glBufferData(target, size, data, usage);
+  const size_t count = size_t(size) / 4;
+  glBufferData(target, GLsizeiptr(count * 2), ShortIndices(static_cast<const GLuint*>(data), count), usage);
+}
+
+// An element buffer holds its indices as 16-bit already (WebBufferDataARB),
+// so the offset into it halves.
+void WebDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices) {
+  if (type != GL_UNSIGNED_INT) return glDrawElements(mode, count, type, indices);
+  GLint elementBuffer = 0;
+  glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+  const void* shorts = elementBuffer ? reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(indices) / 2)
+                                     : ShortIndices(static_cast<const GLuint*>(indices), size_t(count));
+  glDrawElements(mode, count, GL_UNSIGNED_SHORT, shorts);
+}
+
 // The fixed-function vertex stage in the emulation's own names (its
 // matrices, attributes and the varyings its fragment shaders read).
 constexpr const char* FixedVertexStage =
@@ -421,7 +451,8 @@ const TReplacement Replacements[] = {
     VANU_WEB_GL(PopAttrib),     VANU_WEB_GL(PushClientAttrib), VANU_WEB_GL(PopClientAttrib),
     VANU_WEB_GL(ReadBuffer),    VANU_WEB_GL(TexGeni),      VANU_WEB_GL(TexImage2D),
     VANU_WEB_GL(GetTexLevelParameteriv), VANU_WEB_GL(GetTexImage), VANU_WEB_GL(LinkProgram),
-    VANU_WEB_GL(CopyTexSubImage2D), VANU_WEB_GL(TexParameteri),
+    VANU_WEB_GL(CopyTexSubImage2D), VANU_WEB_GL(TexParameteri), VANU_WEB_GL(BufferDataARB),
+    VANU_WEB_GL(DrawElements),
 };
 #undef VANU_WEB_GL
 
