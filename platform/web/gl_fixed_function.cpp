@@ -14,9 +14,11 @@
 //   32-bit; they become 16-bit where they are uploaded or drawn;
 // - shader programs: a project may give a fragment shader alone, which
 //   WebGL cannot link; the fixed-function vertex stage is added for it;
+// - texture coordinates generated from the object's x and y (the engine's
+//   one mode, with the default planes) are the vertex array read again as
+//   texture coordinates, for arrays; immediate mode draws without them;
 // - parameters the emulation refuses with an exception (back faces,
-//   emission, spot lights, texture generation) are left out, so such
-//   games draw without them.
+//   emission, spot lights) are left out, so such games draw without them.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -92,7 +94,23 @@ struct TTextureSize {
   GLsizei Height = 0;
 };
 
+// An array pointer as the engine last gave it.
+struct TArrayPointer {
+  GLint Size = 4;
+  GLenum Type = GL_FLOAT;
+  GLsizei Stride = 0;
+  const GLvoid* Pointer = nullptr;
+};
+
+struct TArrays {
+  TArrayPointer Vertices;
+  TArrayPointer TexCoords;
+  bool TexCoordsEnabled = false;
+  bool TexGen = false;  // s and t from the object's x and y
+};
+
 TImmediate Immediate;
+TArrays Arrays;
 TColorMaterial ColorMaterial;
 std::vector<TSavedAttributes> AttributeStack;
 std::unordered_map<GLint, TTextureSize> TextureSizes;  // by texture name, level 0
@@ -193,7 +211,9 @@ void WebEnable(GLenum cap) {
   if (cap == GL_COLOR_MATERIAL) {
     ColorMaterial.Enabled = true;
     SetMaterial(GL_FRONT_AND_BACK, ColorMaterial.Mode, Immediate.Color);
-  } else if (cap != GL_TEXTURE_GEN_S && cap != GL_TEXTURE_GEN_T && cap != GL_NORMALIZE) {
+  } else if (cap == GL_TEXTURE_GEN_S || cap == GL_TEXTURE_GEN_T) {
+    Arrays.TexGen = true;
+  } else if (cap != GL_NORMALIZE) {
     glEnable(cap);
   }
 }
@@ -201,12 +221,15 @@ void WebEnable(GLenum cap) {
 void WebDisable(GLenum cap) {
   if (cap == GL_COLOR_MATERIAL)
     ColorMaterial.Enabled = false;
-  else if (cap != GL_TEXTURE_GEN_S && cap != GL_TEXTURE_GEN_T && cap != GL_NORMALIZE)
+  else if (cap == GL_TEXTURE_GEN_S || cap == GL_TEXTURE_GEN_T)
+    Arrays.TexGen = false;
+  else if (cap != GL_NORMALIZE)
     glDisable(cap);
 }
 
 GLboolean WebIsEnabled(GLenum cap) {
   if (cap == GL_COLOR_MATERIAL) return ColorMaterial.Enabled;
+  if (cap == GL_TEXTURE_GEN_S || cap == GL_TEXTURE_GEN_T) return Arrays.TexGen;
   return glIsEnabled(cap);
 }
 
@@ -248,8 +271,50 @@ void WebPopClientAttrib() {}
 // WebGL reads the frame it draws; there is no buffer to choose.
 void WebReadBuffer(GLenum /*mode*/) {}
 
-void WebTexGeni(GLenum /*coord*/, GLenum /*parameter*/, GLint /*value*/) {
-  SayNotInBrowser("texture coordinate generation");
+void WebTexGeni(GLenum /*coord*/, GLenum parameter, GLint value) {
+  if (parameter != GL_TEXTURE_GEN_MODE || value != GL_OBJECT_LINEAR) SayNotInBrowser("texture coordinate generation");
+}
+
+void WebVertexPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+  Arrays.Vertices = {size, type, stride, pointer};
+  glVertexPointer(size, type, stride, pointer);
+}
+
+void WebTexCoordPointer(GLint size, GLenum type, GLsizei stride, const GLvoid* pointer) {
+  Arrays.TexCoords = {size, type, stride, pointer};
+  glTexCoordPointer(size, type, stride, pointer);
+}
+
+void WebEnableClientState(GLenum array) {
+  if (array == GL_TEXTURE_COORD_ARRAY) Arrays.TexCoordsEnabled = true;
+  glEnableClientState(array);
+}
+
+void WebDisableClientState(GLenum array) {
+  if (array == GL_TEXTURE_COORD_ARRAY) Arrays.TexCoordsEnabled = false;
+  glDisableClientState(array);
+}
+
+// With generated coordinates on, a draw takes the vertices' x and y as its
+// texture coordinates (the texture matrix then applies as to any); the
+// engine's own texture coordinate array comes back after.
+template <typename TDraw>
+void DrawArraysWithTexGen(TDraw draw) {
+  if (!Arrays.TexGen) return draw();
+  const TArrayPointer& v = Arrays.Vertices;
+  const GLsizei stride = v.Stride ? v.Stride : GLsizei(v.Size * sizeof(GLfloat));
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glTexCoordPointer(2, v.Type, stride, v.Pointer);
+  draw();
+  const TArrayPointer& t = Arrays.TexCoords;
+  if (Arrays.TexCoordsEnabled)
+    glTexCoordPointer(t.Size, t.Type, t.Stride, t.Pointer);
+  else
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void WebDrawArrays(GLenum mode, GLint first, GLsizei count) {
+  DrawArraysWithTexGen([&] { glDrawArrays(mode, first, count); });
 }
 
 // One source value as a byte, rounded as OpenGL stores a float in 8 bits.
@@ -388,12 +453,14 @@ void WebBufferDataARB(GLenum target, GLsizeiptr size, const void* data, GLenum u
 // An element buffer holds its indices as 16-bit already (WebBufferDataARB),
 // so the offset into it halves.
 void WebDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indices) {
-  if (type != GL_UNSIGNED_INT) return glDrawElements(mode, count, type, indices);
-  GLint elementBuffer = 0;
-  glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
-  const void* shorts = elementBuffer ? reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(indices) / 2)
-                                     : ShortIndices(static_cast<const GLuint*>(indices), size_t(count));
-  glDrawElements(mode, count, GL_UNSIGNED_SHORT, shorts);
+  if (type == GL_UNSIGNED_INT) {
+    GLint elementBuffer = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+    type = GL_UNSIGNED_SHORT;
+    indices = elementBuffer ? reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(indices) / 2)
+                            : ShortIndices(static_cast<const GLuint*>(indices), size_t(count));
+  }
+  DrawArraysWithTexGen([&] { glDrawElements(mode, count, type, indices); });
 }
 
 // The fixed-function vertex stage in the emulation's own names (its
@@ -452,7 +519,8 @@ const TReplacement Replacements[] = {
     VANU_WEB_GL(ReadBuffer),    VANU_WEB_GL(TexGeni),      VANU_WEB_GL(TexImage2D),
     VANU_WEB_GL(GetTexLevelParameteriv), VANU_WEB_GL(GetTexImage), VANU_WEB_GL(LinkProgram),
     VANU_WEB_GL(CopyTexSubImage2D), VANU_WEB_GL(TexParameteri), VANU_WEB_GL(BufferDataARB),
-    VANU_WEB_GL(DrawElements),
+    VANU_WEB_GL(DrawElements),  VANU_WEB_GL(DrawArrays),    VANU_WEB_GL(VertexPointer),
+    VANU_WEB_GL(TexCoordPointer), VANU_WEB_GL(EnableClientState), VANU_WEB_GL(DisableClientState),
 };
 #undef VANU_WEB_GL
 
