@@ -12,6 +12,9 @@
 //   (glGetTexImage, sizes) goes through a frame buffer;
 // - indices: the emulation draws 16-bit indices only, and the engine's are
 //   32-bit; they become 16-bit where they are uploaded or drawn;
+// - sine in fragment shaders: WebGL's loses precision on large arguments,
+//   which a hash of a pixel position (fract(sin(x) * big)) shows at once; the
+//   shaders take a sine reduced by pi/4 in three steps, as desktop drivers do;
 // - shader programs: a project may give a fragment shader alone, which
 //   WebGL cannot link; the fixed-function vertex stage is added for it;
 // - texture coordinates generated from the object's x and y (the engine's
@@ -22,8 +25,10 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -463,6 +468,48 @@ void WebDrawElements(GLenum mode, GLsizei count, GLenum type, const GLvoid* indi
   DrawArraysWithTexGen([&] { glDrawElements(mode, count, type, indices); });
 }
 
+constexpr const char* ReducedSine =
+    "float vanuSin(float a) {\n"
+    "  float xa = abs(a);\n"
+    "  float j = floor(xa * 1.27323954473516);\n"
+    "  j += mod(j, 2.0);\n"
+    "  float x = ((xa - j * 0.78515625) - j * 2.4187564849853515625e-4) - j * 3.77489497744594108e-8;\n"
+    "  float z = x * x;\n"
+    "  float c = ((2.443315711809948e-5 * z - 1.388731625493765e-3) * z + 4.166664568298827e-2) * z * z"
+    " - 0.5 * z + 1.0;\n"
+    "  float s = ((-1.9515295891e-4 * z + 8.3321608736e-3) * z - 1.6666654611e-1) * z * x + x;\n"
+    "  float r = mod(j, 4.0) >= 2.0 ? c : s;\n"
+    "  if (mod(j, 8.0) >= 4.0) r = -r;\n"
+    "  return a < 0.0 ? -r : r;\n"
+    "}\n";
+
+bool IdentifierCharacter(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
+
+// The source with every call of sin made a call of vanuSin, which goes first
+// (after a #version line).
+std::string WithReducedSine(const std::string& source) {
+  std::string body;
+  for (size_t i = 0; i < source.size(); ++i) {
+    const bool call = source.compare(i, 4, "sin(") == 0 && (i == 0 || !IdentifierCharacter(source[i - 1]));
+    body += call ? "vanuSin" : std::string(1, source[i]);
+    if (call) i += 2;
+  }
+  const size_t header = body.rfind("#version", 0) == 0 ? body.find('\n') + 1 : 0;
+  return body.insert(header, ReducedSine);
+}
+
+void WebShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths) {
+  GLint type = 0;
+  glGetShaderiv(shader, GL_SHADER_TYPE, &type);
+  if (type != GL_FRAGMENT_SHADER) return glShaderSource(shader, count, strings, lengths);
+  std::string source;
+  for (GLsizei i = 0; i < count; ++i)
+    source.append(strings[i], lengths && lengths[i] >= 0 ? size_t(lengths[i]) : std::strlen(strings[i]));
+  const std::string reduced = WithReducedSine(source);
+  const GLchar* text = reduced.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+}
+
 // The fixed-function vertex stage in the emulation's own names (its
 // matrices, attributes and the varyings its fragment shaders read).
 constexpr const char* FixedVertexStage =
@@ -521,6 +568,7 @@ const TReplacement Replacements[] = {
     VANU_WEB_GL(CopyTexSubImage2D), VANU_WEB_GL(TexParameteri), VANU_WEB_GL(BufferDataARB),
     VANU_WEB_GL(DrawElements),  VANU_WEB_GL(DrawArrays),    VANU_WEB_GL(VertexPointer),
     VANU_WEB_GL(TexCoordPointer), VANU_WEB_GL(EnableClientState), VANU_WEB_GL(DisableClientState),
+    VANU_WEB_GL(ShaderSource),
 };
 #undef VANU_WEB_GL
 
