@@ -3,12 +3,13 @@
 
 BUILD      ?= build
 WIN_BUILD  ?= $(BUILD)/win32
+WEB_BUILD  ?= $(BUILD)/web
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps build play windows test test-fast test-windows test-asan test-tsan fuzz soak bench clean generated
+.PHONY: all deps build play windows web test test-fast test-windows test-web test-asan test-tsan fuzz soak bench clean generated
 
 all: build
 
@@ -36,6 +37,22 @@ $(WIN_BUILD)/CMakeCache.txt: | $(BUILD)/CMakeCache.txt
 windows: deps $(WIN_BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target vanu-tool
 	cmake --build $(WIN_BUILD) -j $(JOBS)
+
+# The browser's player, built with emscripten into $(WEB_BUILD): one script
+# with its WebAssembly inside, and the page vanu-tool pack --target web puts
+# a game into. Compiled objects are shared through ccache like the others.
+$(WEB_BUILD)/CMakeCache.txt: | $(BUILD)/CMakeCache.txt
+	emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache
+
+web: deps $(WEB_BUILD)/CMakeCache.txt
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target vanu
+
+# The packed demo played in headless Chromium against the Linux player (not
+# yet part of `make test`).
+test-web: web
+	cmake --build $(BUILD) -j $(JOBS) --target vanu vanu-tool examples
+	bash scripts/run-web-tests.sh $(BUILD)
 
 # The files written from the code (docs/contributing.md): the class and
 # property reference, the schema of project text and the pinned block layout.

@@ -17,16 +17,17 @@ namespace vanu {
 
 struct TCompiledCode;
 
-// One stack cell: a 32-bit float or integer, or an address. Cells are 8 bytes
-// so an address fits; a 32-bit value lives in the low half (the high half is
-// then meaningless) and keeps its exact 32-bit behaviour.
+// One stack cell: a 32-bit float or integer, or an address. Cells are as wide
+// as an address (8 bytes; 4 in the browser's 32-bit WebAssembly); a 32-bit
+// value lives in the low half (the high half is then meaningless) and keeps
+// its exact 32-bit behaviour.
 union TCell {
   float F;
   int32_t I;
   uint32_t U;
   void* P;
 };
-static_assert(sizeof(TCell) == 8);
+static_assert(sizeof(TCell) == sizeof(void*));
 
 inline constexpr int32_t ValueStackSize = 4096;
 

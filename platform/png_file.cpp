@@ -1,14 +1,18 @@
 // PNG files are encoded here, the same on every platform: stb_image_write
 // lays out the file and filters the rows, zlib compresses them (better and
-// faster than stb's own deflate).
+// faster than stb's own deflate, which the browser's player uses: it has no
+// zlib).
 #include "platform/png_file.h"
 
+#ifndef VANU_NO_ZLIB
 #include <zlib.h>
+#endif
 
 #include <cstdlib>
 
 #include "platform/output_file.h"
 
+#ifndef VANU_NO_ZLIB
 namespace {
 
 // stb_image_write's hook for compression: a buffer from malloc, which it
@@ -25,11 +29,12 @@ unsigned char* CompressWithZlib(unsigned char* data, int size, int* compressedSi
 }
 
 }  // namespace
+#define STBIW_ZLIB_COMPRESS CompressWithZlib
+#endif
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_STDIO
-#define STBIW_ZLIB_COMPRESS CompressWithZlib
 #include <stb_image_write.h>
 
 namespace vanu {

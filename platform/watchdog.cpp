@@ -186,6 +186,11 @@ void SetMaxFrameSeconds(double seconds) { Watchdog.LimitSeconds = seconds; }
 double MaxFrameSeconds() { return Watchdog.LimitSeconds; }
 
 void StartWatchdog() {
+#ifdef VANU_NO_THREADS
+  // The browser's player has no threads: the browser itself offers to stop
+  // a page that stops answering.
+  return;
+#endif
   if (Watchdog.Thread.joinable()) return;
   {
     std::lock_guard<std::mutex> lock(Watchdog.Mutex);

@@ -17,6 +17,8 @@ packages=(
   # The Windows player and the engine's tests, cross-built and run under Wine
   # (GoogleTest's sources are compiled for Windows).
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine wine64 googletest
+  # The web player (emscripten) and its tests in headless Chromium.
+  emscripten chromium chromium-driver
 )
 
 missing=()

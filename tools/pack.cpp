@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "core/player_note.h"
 #include "core/reader.h"
@@ -94,6 +96,54 @@ std::vector<uint8_t> PackGame(const std::vector<uint8_t>& player, const std::vec
   game.insert(game.end(), block.begin(), block.end());
   game.insert(game.end(), PayloadMagic, PayloadMagic + 4);
   return game;
+}
+
+namespace {
+
+// The element that holds the project: its text runs from after the opening
+// tag to the closing one.
+constexpr std::string_view ProjectElement = "<script type=\"application/octet-stream\" id=\"vanu-project\">";
+constexpr std::string_view ElementEnd = "</script>";
+
+std::string Base64(const std::vector<uint8_t>& bytes) {
+  static constexpr char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const size_t left = std::min<size_t>(3, bytes.size() - i);
+    uint32_t group = uint32_t(bytes[i]) << 16;
+    if (left > 1) group |= uint32_t(bytes[i + 1]) << 8;
+    if (left > 2) group |= bytes[i + 2];
+    for (size_t digit = 0; digit < 4; ++digit)
+      text += digit <= left ? Digits[(group >> (18 - 6 * digit)) & 63] : '=';
+  }
+  return text;
+}
+
+// Where the project's text starts and ends in the page; npos when the page
+// has no such element.
+std::pair<size_t, size_t> ProjectText(std::string_view page) {
+  const size_t open = page.find(ProjectElement);
+  if (open == std::string_view::npos) return {open, open};
+  const size_t start = open + ProjectElement.size();
+  return {start, page.find(ElementEnd, start)};
+}
+
+}  // namespace
+
+bool IsWebPlayerPage(const std::vector<uint8_t>& page) {
+  const std::string_view text(reinterpret_cast<const char*>(page.data()), page.size());
+  return ProjectText(text).second != std::string_view::npos;
+}
+
+std::vector<uint8_t> PackWebPage(const std::vector<uint8_t>& page, const std::vector<uint8_t>& block) {
+  const std::string_view text(reinterpret_cast<const char*>(page.data()), page.size());
+  const auto [start, end] = ProjectText(text);
+  const std::string project = Base64(block);
+  std::vector<uint8_t> packed(page.begin(), page.begin() + std::ptrdiff_t(start));
+  packed.insert(packed.end(), project.begin(), project.end());
+  packed.insert(packed.end(), page.begin() + std::ptrdiff_t(end), page.end());
+  return packed;
 }
 
 }  // namespace vanu

@@ -22,4 +22,11 @@ bool IsPlayerProgram(const std::vector<uint8_t>& image);
 // block and the magic.
 std::vector<uint8_t> PackGame(const std::vector<uint8_t>& player, const std::vector<uint8_t>& block);
 
+// The web player's page (platform/web/page.html with the player inside)
+// carries its project as base64 text in one element, which these find.
+bool IsWebPlayerPage(const std::vector<uint8_t>& page);
+
+// The page with `block` as its project, in place of any it carried.
+std::vector<uint8_t> PackWebPage(const std::vector<uint8_t>& page, const std::vector<uint8_t>& block);
+
 }  // namespace vanu

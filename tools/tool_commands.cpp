@@ -115,10 +115,33 @@ int Dump(const TCommandLine& line, std::ostream& out, std::ostream& err) {
 
 // The player packed by default: the build's copy of it without debugging
 // information or symbols, beside vanu-tool; the Windows player's in the
-// Windows build inside it (win32/, made by `make windows`).
-std::string DefaultPlayerPath(bool windows) {
+// Windows build inside it (win32/, made by `make windows`); the web player's
+// page in the web build (web/, made by `make web`).
+std::string DefaultPlayerPath(const std::string& target) {
   const std::filesystem::path dir = std::filesystem::path(ExecutablePath()).parent_path();
-  return (windows ? dir / "win32" / "vanu-stripped.exe" : dir / "vanu-stripped").string();
+  if (target == "windows") return (dir / "win32" / "vanu-stripped.exe").string();
+  if (target == "web") return (dir / "web" / "vanu-page.html").string();
+  return (dir / "vanu-stripped").string();
+}
+
+// The player the target packs, read and checked; false after saying why.
+bool ReadTargetPlayer(const TCommandLine& line, const std::string& target, std::vector<uint8_t>& player,
+                      std::ostream& err) {
+  auto given = line.Options.find("--player");
+  const std::string path = given != line.Options.end() ? given->second : DefaultPlayerPath(target);
+  std::string problem;
+  if (given == line.Options.end() && target != "linux" && !std::filesystem::exists(path))
+    problem = target == "windows" ? "the Windows player " + path + " is missing: `make windows` builds it (with mingw-w64)"
+                                  : "the web player's page " + path + " is missing: `make web` builds it (with emscripten)";
+  else if (!ReadInput(path, player, err))
+    return false;
+  else if (target == "web" && !IsWebPlayerPage(player))
+    problem = path + " is not the vanu web player's page; --player names it (web/vanu-page.html)";
+  else if (target != "web" && !IsPlayerProgram(player))
+    problem = path + " is not a vanu player program; --player names the player (the build's vanu-stripped or vanu)";
+  if (problem.empty()) return true;
+  Failed(err, problem);
+  return false;
 }
 
 int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
@@ -126,18 +149,13 @@ int Pack(const TCommandLine& line, std::ostream&, std::ostream& err) {
   if (!ReadInput(line.Input, block, err)) return ExitFailed;
   std::string error;
   if (!CheckProjectBlock(block, error)) return Failed(err, line.Input + ": " + error);
-  auto target = line.Options.find("--target");
-  const bool windows = target != line.Options.end() && target->second == "windows";
-  if (target != line.Options.end() && !windows && target->second != "linux")
-    return Failed(err, "--target " + target->second + ": the targets are linux and windows");
-  auto given = line.Options.find("--player");
-  const std::string playerPath = given != line.Options.end() ? given->second : DefaultPlayerPath(windows);
-  if (windows && given == line.Options.end() && !std::filesystem::exists(playerPath))
-    return Failed(err, "the Windows player " + playerPath + " is missing: `make windows` builds it (with mingw-w64)");
-  if (!ReadInput(playerPath, player, err)) return ExitFailed;
-  if (!IsPlayerProgram(player))
-    return Failed(err, playerPath + " is not a vanu player program; --player names the player " +
-                           "(the build's vanu-stripped or vanu)");
+  auto given = line.Options.find("--target");
+  const std::string target = given != line.Options.end() ? given->second : "linux";
+  if (target != "linux" && target != "windows" && target != "web")
+    return Failed(err, "--target " + target + ": the targets are linux, windows and web");
+  if (!ReadTargetPlayer(line, target, player, err)) return ExitFailed;
+  // A page is text, read by the browser and never run as a program.
+  if (target == "web") return WriteOutput(line.Input, line.Options.at("-o"), PackWebPage(player, block), false, err);
   const std::vector<uint8_t> game = PackGame(player, block);
   // The player reads itself whole to find its project.
   if (game.size() > MaxFileBytes)
@@ -303,15 +321,17 @@ const TToolCommand ToolCommands[] = {
      "building the text gives back the same block byte for byte.\n",
      {"-o"}, {}, &Dump},
     {"pack", "make a standalone game: the player with a project block appended",
-     "usage: vanu-tool pack GAME.dat -o GAME [--target linux|windows] [--player PATH]\n"
+     "usage: vanu-tool pack GAME.dat -o GAME [--target linux|windows|web] [--player PATH]\n"
      "Writes a copy of the player with the block appended; the result runs the\n"
      "game with no arguments and no file beside it. The player is the\n"
      "'vanu-stripped' beside vanu-tool (the player the build makes without its\n"
      "debugging information, a fraction of the size) unless --player names\n"
      "another; pack refuses a file that is not a vanu player. --target windows\n"
      "packs the Windows player instead: win32/vanu-stripped.exe beside vanu-tool\n"
-     "(`make windows` builds it); name the game GAME.exe. Packing a packed game\n"
-     "replaces its project.\n",
+     "(`make windows` builds it); name the game GAME.exe. --target web writes one\n"
+     "web page that plays the game in a browser: web/vanu-page.html beside\n"
+     "vanu-tool (`make web` builds it) with the block inside; name it GAME.html.\n"
+     "Packing a packed game replaces its project.\n",
      {"-o", "--player", "--target"}, {"-o"}, &Pack},
     {"capture", "run a project headless and save chosen frames as PNG and the sound as WAV",
      "usage: vanu-tool capture GAME.dat --frames N [--fps F] [--save A,B,...] [--wav FILE]\n"

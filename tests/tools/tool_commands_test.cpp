@@ -214,5 +214,36 @@ TEST(Pack, OnlyPlayerProgramsArePackedInto) {
   EXPECT_FALSE(fs::exists(dir + "/game"));
 }
 
+// A web page carries its project as base64 in one element; packing again
+// replaces it, and a file without the element is not the player's page.
+TEST(Pack, WebPagesCarryTheBlockAsBase64) {
+  const std::string open = "<p><script type=\"application/octet-stream\" id=\"vanu-project\">";
+  const auto page = [&](const std::string& inside) {
+    const std::string text = open + inside + "</script><script>player()</script>";
+    return Bytes(text.begin(), text.end());
+  };
+  const struct {
+    Bytes Block;
+    const char* Text;
+  } cases[] = {{{'M', 'a', 'n'}, "TWFu"}, {{'M', 'a'}, "TWE="}, {{'M'}, "TQ=="}, {{}, ""}, {{0xFF, 0xEF}, "/+8="}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(PackWebPage(page("@VANU_PROJECT_BLOCK@"), c.Block), page(c.Text)) << c.Text;
+    EXPECT_EQ(PackWebPage(PackWebPage(page(""), {'x', 'y', 'z', 'w'}), c.Block), page(c.Text)) << c.Text;
+  }
+  EXPECT_TRUE(IsWebPlayerPage(page("")));
+  const std::string unclosed = open + "TWFu";
+  EXPECT_FALSE(IsWebPlayerPage(Bytes(unclosed.begin(), unclosed.end())));
+  EXPECT_FALSE(IsWebPlayerPage(test::FakePlayerProgram()));
+
+  const std::string dir = test::MakeTempDir("pack-web");
+  const Bytes block = test::BuildOrFail("LogicalGroup: {}");
+  WriteFile(dir + "/game.dat", std::string(block.begin(), block.end()));
+  TRun run = Tool({"pack", dir + "/game.dat", "--target", "web", "--player", dir + "/game.dat", "-o", dir + "/game.html"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err, "vanu-tool: " + dir + "/game.dat is not the vanu web player's page; --player names it " +
+                         "(web/vanu-page.html)\n");
+  EXPECT_FALSE(fs::exists(dir + "/game.html"));
+}
+
 }  // namespace
 }  // namespace vanu
