@@ -48,9 +48,9 @@ void BM_MeshExpressionRipple(benchmark::State& state) {
     state.SkipWithError(error.Message.c_str());
     return;
   }
-  TJArrayList<TJComponent> stack(true);
+  TJArrayList<TJComponent> stack;
   stack.Add(plane);
-  std::vector<TVector3F> native(plane->Vertices, plane->Vertices + plane->VertexCount);
+  std::vector<TVector3F> native(plane->Vertices.get(), plane->Vertices.get() + plane->VertexCount);
 
   double ours = 0, reference = 0;
   for (auto _ : state) {

@@ -119,7 +119,7 @@ void BM_UpdateModelsAndCheckCollisions(benchmark::State& state) {
     spawn->Model = model;
     for (int i = 0; i < ModelCount / 2; ++i) {
       spawn->Execute();
-      TModel* live = ModelContext.Models->CategoryLists.Items[category]->Last();
+      TModel* live = ModelContext.Models->CategoryLists[category]->Last();
       live->Position = {place(random), place(random), 0};
       live->Velocity = {speed(random), speed(random), 0};
       natives.push_back({live->Position, live->Velocity, {}, {}});
@@ -164,7 +164,7 @@ std::vector<TNativeCircle> SpawnCircles(TBenchApplication& bench, int count) {
     spawn->Model = model;
     for (int i = 0; i < count / 2; ++i) {
       spawn->Execute();
-      TModel* live = ModelContext.Models->CategoryLists.Items[category]->Last();
+      TModel* live = ModelContext.Models->CategoryLists[category]->Last();
       live->Position = {place(random), place(random), 0};
       live->Velocity = {speed(random), speed(random), 0};
       natives.push_back({live->Position.x, live->Position.y, live->Velocity.x, live->Velocity.y});

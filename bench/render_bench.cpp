@@ -184,13 +184,13 @@ void HandWrittenFrame(const TScene& scene, bool oneMaterial) {
     // Models of one material in a row share the mesh's client arrays.
     if (!oneMaterial || i == 0) {
       gl.EnableClientState(GL_VERTEX_ARRAY);
-      gl.VertexPointer(3, GL_FLOAT, 0, cube->Vertices);
+      gl.VertexPointer(3, GL_FLOAT, 0, cube->Vertices.get());
       gl.EnableClientState(GL_NORMAL_ARRAY);
-      gl.NormalPointer(GL_FLOAT, 0, cube->Normals);
+      gl.NormalPointer(GL_FLOAT, 0, cube->Normals.get());
       gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-      gl.TexCoordPointer(2, GL_FLOAT, 0, cube->TextureCoords);
+      gl.TexCoordPointer(2, GL_FLOAT, 0, cube->TextureCoords.get());
     }
-    gl.DrawElements(GL_TRIANGLES, cube->IndexCount, GL_UNSIGNED_INT, cube->Indices);
+    gl.DrawElements(GL_TRIANGLES, cube->IndexCount, GL_UNSIGNED_INT, cube->Indices.get());
     gl.PopMatrix();
     if (!oneMaterial || i == ModelCount - 1) {
       gl.DisableClientState(GL_VERTEX_ARRAY);
@@ -245,7 +245,7 @@ struct TNativeQuads {
 
 TNativeQuads NativeQuadsOf(const TScene& scene) {
   TNativeQuads native;
-  const TModelList& live = *ModelContext.Models->CategoryLists.Items[0];
+  const TModelList& live = *ModelContext.Models->CategoryLists[0];
   for (const TModel* model : std::span(live.Items, live.Count)) {
     const TVector3F& p = model->Position;
     native.Quads.push_back({p.x, p.y, p.z, model->Scale.x, model->Scale.y});

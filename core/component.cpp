@@ -42,8 +42,7 @@ void TJComponent::Create(TJComponentList* ownerList) {
   if (ownerList) AddComponent(ownerList, this);
 }
 
-TJComponentList::TJComponentList(TJComponent* owner)
-    : TJArrayList<TJComponent>(true), OwnerComponent(owner) {}
+TJComponentList::TJComponentList(TJComponent* owner) : OwnerComponent(owner) {}
 
 // Takes the last component off directly: removing it by search would make
 // destroying a long list quadratic.
@@ -293,7 +292,7 @@ TJComponent* TCloneState::Copy(TJComponent* c) {
       case pkBinary: {
         uint8_t* data = nullptr;
         if (value.Binary.Size > 0 && value.Binary.Data) {
-          data = static_cast<uint8_t*>(std::malloc(value.Binary.Size));
+          data = AllocateBinaryData(value.Binary.Size);
           std::memcpy(data, value.Binary.Data, value.Binary.Size);
         }
         value.Binary.Data = data;

@@ -16,14 +16,6 @@ struct TJComponentInfo;
 class TJComponent;
 class TJComponentList;
 
-void DestroyComponent(TJComponent* c);
-
-// Owning lists of components destroy their elements the component model's way.
-template <>
-inline void DestroyListElement<TJComponent>(TJComponent* item) {
-  DestroyComponent(item);
-}
-
 class TJComponent {
  public:
   int32_t RefId = 0;                    // property 0; 0 outside loading and cloning
@@ -63,9 +55,8 @@ class TJComponent {
   }
 };
 
-// A list of components. Created as a reference list, yet it owns its
-// components: destroying the list destroys them, last first; removing one
-// from the list does not.
+// A list of components. It owns its components: destroying the list
+// destroys them, last first; removing one from the list does not.
 class TJComponentList : public TJArrayList<TJComponent> {
  public:
   TJComponent* OwnerComponent = nullptr;  // null for instruction lists

@@ -29,7 +29,7 @@ namespace {
 // at a stack that is gone. What producers left on the stack is destroyed.
 struct TRefresh {
   TContentState Saved = ContentState;
-  TJArrayList<TJComponent> Stack{true};
+  TJArrayList<TJComponent> Stack;
   explicit TRefresh(TContent* c) {
     ContentState.CurrentContent = c;
     ContentState.ContentStack = &Stack;

@@ -1,6 +1,9 @@
 #include "core/property.h"
 
+#include <cstdlib>
 #include <cstring>
+
+#include "core/fatal.h"
 
 namespace vanu {
 
@@ -68,8 +71,14 @@ TJProperty& TJProperty::SetNotCloned() {
   return *this;
 }
 
+uint8_t* AllocateBinaryData(size_t size) {
+  auto* data = static_cast<uint8_t*>(std::malloc(size));
+  if (!data) OutOfMemory();
+  return data;
+}
+
 TJProperty& AddProperty(TJPropertyList& list, const char* name, ptrdiff_t offset, TPropertyKind kind) {
-  auto* p = new TJProperty;
+  TJProperty* p = &list.Owned.emplace_back();
   p->Kind = kind;
   p->Offset = offset;
   p->Name = name;

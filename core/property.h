@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <typeinfo>
 
 #include "core/array_list.h"
@@ -82,6 +83,11 @@ struct TJBinary {
   uint8_t* Data;
 };
 
+// A buffer of `size` bytes (more than 0) for TJBinary::Data, from malloc as
+// DestroyComponent's free expects; ends the game with "out of memory" when
+// there is none.
+uint8_t* AllocateBinaryData(size_t size);
+
 // The record through which values travel: the first bytes hold the value
 // exactly as the property's storage lays it out; the rest carries nothing.
 union TJPropertyValue {
@@ -156,10 +162,12 @@ struct TJProperty {
   }
 };
 
-// The descriptor list of one class; owns its descriptors.
+// The descriptor list of one class. The descriptors live in Owned, which
+// never moves one, and the list refers to them in declaration order.
 class TJPropertyList : public TJArrayList<TJProperty> {
  public:
   int32_t NextIndex = 0;
+  std::deque<TJProperty> Owned;
 };
 
 // Appends a descriptor for the field at `offset` inside the instance.

@@ -161,7 +161,7 @@ void TJBinaryReader::ReadValue(TJComponent* c, const TJProperty* p) {
       if (size > 0) {
         if (size > s.Remaining()) Damaged("truncated binary data");
         v.Binary.Size = size;
-        v.Binary.Data = static_cast<uint8_t*>(std::malloc(size));
+        v.Binary.Data = AllocateBinaryData(size);
         ReadBytes(s, v.Binary.Data, size, what);
       }  // a size of 0 or less is an empty blob
       break;

@@ -210,8 +210,8 @@ int32_t SlotOf(const TBroadPhase& phase, const TModel* model) {
   const int32_t slot = model->BroadPhaseIndex;
   const TModels* models = model->Collection;
   if (slot < 0 || slot >= static_cast<int32_t>(phase.Entries.size()) || !models || model->LiveCategory < 0 ||
-      model->LiveCategory >= models->CategoryLists.Count ||
-      models->CategoryLists.Items[model->LiveCategory] != phase.List)
+      model->LiveCategory >= CategoryListCount(*models) ||
+      models->CategoryLists[model->LiveCategory].get() != phase.List)
     return -1;
   return phase.List->Items[slot] == model ? slot : -1;
 }

@@ -102,7 +102,7 @@ struct TBroadPhase {
   std::vector<uint32_t> Seen;       // by slot: the query that found it
   uint32_t Query = 0;
   std::vector<float> Sizes;         // scratch for the cell size
-  TModelList Touched{true};
+  TModelList Touched;
 };
 
 // Places every model of `list` for a check at application time `time`.

@@ -37,7 +37,7 @@ class TCollisionChecks {
 
   std::vector<TCollisionCheck> Checks;  // in declaration order; a check declared twice reports twice
   TModels& Models;
-  TModelList Hits{true};                // models found colliding with the model being tested
+  TModelList Hits;                      // models found colliding with the model being tested
   int32_t CurrentCategoryB = 0;         // of the check being run, for the stop response's re-test
   // Off: every model is tested against every candidate (the reference the
   // broad phase must agree with).

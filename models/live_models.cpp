@@ -6,21 +6,18 @@ namespace vanu {
 
 void BeginLiveModels() {
   VANU_ASSERT(ModelContext.Models == nullptr);
-  ModelContext.Models = new TModels;
-  ModelContext.CollisionChecks = new TCollisionChecks(*ModelContext.Models);
-  ModelContext.RenderList = new TModelList(true);
+  ModelContext.Models = std::make_unique<TModels>();
+  ModelContext.CollisionChecks = std::make_unique<TCollisionChecks>(*ModelContext.Models);
+  ModelContext.RenderList = std::make_unique<TModelList>();
 }
 
 void EndLiveModels() {
   // A game ended by an error in the middle of its collision checks leaves
   // their list of touched models named here.
   ModelContext.Touched = nullptr;
-  delete ModelContext.CollisionChecks;
-  ModelContext.CollisionChecks = nullptr;
-  delete ModelContext.Models;
-  ModelContext.Models = nullptr;
-  delete ModelContext.RenderList;
-  ModelContext.RenderList = nullptr;
+  ModelContext.CollisionChecks.reset();
+  ModelContext.Models.reset();
+  ModelContext.RenderList.reset();
 }
 
 }  // namespace vanu

@@ -10,13 +10,6 @@ namespace vanu {
 
 namespace {
 
-// Arrays are released with delete[] of the element type they were made with.
-template <class T>
-void Release(T*& array) {
-  delete[] array;
-  array = nullptr;
-}
-
 // Creates both buffer objects and fills them: positions, normals, then
 // colours and texture coordinates when present, in one static vertex buffer.
 void UploadMesh(TMesh* mesh) {
@@ -28,16 +21,16 @@ void UploadMesh(TMesh* mesh) {
   const int64_t total = n * (12 + 12 + (mesh->Colors ? 4 : 0) + (mesh->TextureCoords ? 8 : 0));
   gl.BindBufferARB(GL_ARRAY_BUFFER, mesh->VertexBuffer);
   gl.BufferDataARB(GL_ARRAY_BUFFER, total, nullptr, GL_STATIC_DRAW);
-  gl.BufferSubDataARB(GL_ARRAY_BUFFER, 0, 12 * n, mesh->Vertices);
+  gl.BufferSubDataARB(GL_ARRAY_BUFFER, 0, 12 * n, mesh->Vertices.get());
   mesh->NormalsOffset = static_cast<int32_t>(12 * n);
-  gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->NormalsOffset, 12 * n, mesh->Normals);
+  gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->NormalsOffset, 12 * n, mesh->Normals.get());
   mesh->ColorsOffset = static_cast<int32_t>(mesh->NormalsOffset + 12 * n);
-  if (mesh->Colors) gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->ColorsOffset, 4 * n, mesh->Colors);
+  if (mesh->Colors) gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->ColorsOffset, 4 * n, mesh->Colors.get());
   mesh->TextureCoordsOffset = static_cast<int32_t>(mesh->ColorsOffset + (mesh->Colors ? 4 * n : 0));
   if (mesh->TextureCoords)
-    gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->TextureCoordsOffset, 8 * n, mesh->TextureCoords);
+    gl.BufferSubDataARB(GL_ARRAY_BUFFER, mesh->TextureCoordsOffset, 8 * n, mesh->TextureCoords.get());
   gl.BindBufferARB(GL_ELEMENT_ARRAY_BUFFER, mesh->IndexBuffer);
-  gl.BufferDataARB(GL_ELEMENT_ARRAY_BUFFER, int64_t{4} * mesh->IndexCount, mesh->Indices, GL_STATIC_DRAW);
+  gl.BufferDataARB(GL_ELEMENT_ARRAY_BUFFER, int64_t{4} * mesh->IndexCount, mesh->Indices.get(), GL_STATIC_DRAW);
 }
 
 // Offsets into the bound vertex buffer travel in the pointer arguments.
@@ -81,21 +74,16 @@ void TMesh::TakeOver(TContent* produced) {
     return;
   }
   FreeMesh(this);
-  Vertices = from->Vertices;
+  Vertices = std::move(from->Vertices);
   VertexCount = from->VertexCount;
-  Indices = from->Indices;
+  Indices = std::move(from->Indices);
   IndexCount = from->IndexCount;
-  Normals = from->Normals;
-  TextureCoords = from->TextureCoords;
-  Colors = from->Colors;
+  Normals = std::move(from->Normals);
+  TextureCoords = std::move(from->TextureCoords);
+  Colors = std::move(from->Colors);
   IsSmall = from->IsSmall;
   ContentBytes = from->ContentBytes;
   from->ContentBytes = 0;
-  from->Vertices = nullptr;
-  from->Indices = nullptr;
-  from->Normals = nullptr;
-  from->TextureCoords = nullptr;
-  from->Colors = nullptr;
   DestroyComponent(from);
 }
 
@@ -110,11 +98,11 @@ void AllocateMesh(TMesh* mesh, int32_t vertexCount, int32_t triangleCount, bool 
   ChargeContent(mesh, 2 * (int64_t{36} * vertexCount + int64_t{12} * triangleCount), mesh->ContentBytes);
   mesh->VertexCount = vertexCount;
   mesh->IndexCount = 3 * triangleCount;
-  mesh->Vertices = new TVector3F[vertexCount];
-  mesh->Normals = new TVector3F[vertexCount]();
-  mesh->Indices = new uint32_t[mesh->IndexCount];
-  if (withTexCoords) mesh->TextureCoords = new TVector2F[vertexCount];
-  if (withColors) mesh->Colors = new uint32_t[vertexCount];
+  mesh->Vertices = std::make_unique_for_overwrite<TVector3F[]>(vertexCount);
+  mesh->Normals = std::make_unique<TVector3F[]>(vertexCount);
+  mesh->Indices = std::make_unique_for_overwrite<uint32_t[]>(mesh->IndexCount);
+  if (withTexCoords) mesh->TextureCoords = std::make_unique_for_overwrite<TVector2F[]>(vertexCount);
+  if (withColors) mesh->Colors = std::make_unique_for_overwrite<uint32_t[]>(vertexCount);
   mesh->IsSmall = triangleCount < MeshBufferTriangles;
 }
 
@@ -122,11 +110,11 @@ void FreeMesh(TMesh* mesh) {
   ReleaseContent(mesh->ContentBytes);
   mesh->VertexCount = 0;
   mesh->IndexCount = 0;
-  Release(mesh->Vertices);
-  Release(mesh->Indices);
-  Release(mesh->Normals);
-  Release(mesh->TextureCoords);
-  Release(mesh->Colors);
+  mesh->Vertices.reset();
+  mesh->Indices.reset();
+  mesh->Normals.reset();
+  mesh->TextureCoords.reset();
+  mesh->Colors.reset();
   if (gl.VertexBuffersSupported && mesh->VertexBuffer != 0) {
     const GLuint names[2] = {mesh->VertexBuffer, mesh->IndexBuffer};
     gl.DeleteBuffersARB(2, names);
@@ -135,8 +123,8 @@ void FreeMesh(TMesh* mesh) {
 }
 
 void ComputeNormals(TMesh* mesh) {
-  TVector3F* normals = mesh->Normals;
-  const TVector3F* p = mesh->Vertices;
+  TVector3F* normals = mesh->Normals.get();
+  const TVector3F* p = mesh->Vertices.get();
   for (int32_t i = 0; i < mesh->VertexCount; ++i) normals[i] = {0, 0, 0};
   for (int32_t i = 0; i + 2 < mesh->IndexCount; i += 3) {
     const uint32_t i0 = mesh->Indices[i], i1 = mesh->Indices[i + 1], i2 = mesh->Indices[i + 2];

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/content.h"
 #include "math/vector.h"
@@ -33,13 +34,15 @@ class TMesh : public TContent {
   int32_t NormalsOffset = 0;         // byte offsets inside VertexBuffer
   int32_t ColorsOffset = 0;
   int32_t TextureCoordsOffset = 0;
-  TVector3F* Vertices = nullptr;     // VertexCount positions; null when empty
+  // The arrays stay where they were made until the mesh gets new counts:
+  // drawing from client memory hands their addresses to OpenGL.
+  std::unique_ptr<TVector3F[]> Vertices;     // VertexCount positions; null until produced
   int32_t VertexCount = 0;
-  uint32_t* Indices = nullptr;       // IndexCount vertex numbers, 3 per triangle
+  std::unique_ptr<uint32_t[]> Indices;       // IndexCount vertex numbers, 3 per triangle
   int32_t IndexCount = 0;
-  TVector3F* Normals = nullptr;      // VertexCount unit normals
-  TVector2F* TextureCoords = nullptr;// VertexCount (u, v), or null
-  uint32_t* Colors = nullptr;        // VertexCount RGBA bytes in memory order, or null
+  std::unique_ptr<TVector3F[]> Normals;      // VertexCount unit normals
+  std::unique_ptr<TVector2F[]> TextureCoords;// VertexCount (u, v), or null
+  std::unique_ptr<uint32_t[]> Colors;        // VertexCount RGBA bytes in memory order, or null
   uint8_t IsSmall = 0;               // fewer than MeshBufferTriangles triangles
   int64_t ContentBytes = 0;          // the arrays' bytes, counted against the content budget
 

@@ -24,8 +24,8 @@ void TMeshExpression::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) 
   auto* mesh = dynamic_cast<TMesh*>(stack->Last());
   if (!mesh) return;
   const int32_t count = mesh->VertexCount;
-  if (UseVertexColors && !mesh->Colors) mesh->Colors = new uint32_t[count]();
-  if (UseTexCoords && !mesh->TextureCoords) mesh->TextureCoords = new TVector2F[count]();
+  if (UseVertexColors && !mesh->Colors) mesh->Colors = std::make_unique<uint32_t[]>(count);
+  if (UseTexCoords && !mesh->TextureCoords) mesh->TextureCoords = std::make_unique<TVector2F[]>(count);
   const TCompiledCode* code = Expression->Count > 0 ? &CompiledCode(Expression) : nullptr;
   for (int32_t i = 0; i < count; ++i) {
     // Millions of vertices may each run code: a stop is answered every 1024.

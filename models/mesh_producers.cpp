@@ -77,7 +77,7 @@ void MakeGridPlane(TMesh* mesh, int32_t a, int32_t b) {
       mesh->TextureCoords[v] = {x + 0.5f, y + 0.5f};
     }
   }
-  uint32_t* out = mesh->Indices;
+  uint32_t* out = mesh->Indices.get();
   for (int32_t r = 0; r <= b; ++r) {
     for (int32_t c = 0; c <= a; ++c) {
       const uint32_t f = static_cast<uint32_t>(r * w + c);
@@ -160,7 +160,7 @@ void TMeshSphere::ProduceOutput(TContent*, TJArrayList<TJComponent>* stack) {
   mesh->Vertices[bottom] = mesh->Normals[bottom] = {0, 0, -1};
   mesh->Vertices[top] = mesh->Normals[top] = {0, 0, 1};
 
-  uint32_t* out = mesh->Indices;
+  uint32_t* out = mesh->Indices.get();
   for (int32_t k = 0; k + 1 < rings; ++k) {
     const uint32_t a = static_cast<uint32_t>(k * ring), n = a + ring;
     for (uint32_t j = 0; j < static_cast<uint32_t>(slices); ++j) {

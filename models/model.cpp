@@ -6,11 +6,12 @@
 #include "core/component_path.h"
 #include "core/fatal.h"
 #include "math/random.h"
+#include "models/collision.h"
 #include "models/models.h"
 
 namespace vanu {
 
-TModelContext ModelContext;
+TModelContext& ModelContext = *new TModelContext;
 
 void ResetModelContext() { ModelContext = TModelContext{}; }
 

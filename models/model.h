@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "core/component.h"
 #include "core/enumeration.h"
@@ -16,11 +17,6 @@ namespace vanu {
 class TModel;
 class TModels;
 class TCollisionChecks;
-
-// Owning model lists (the removal list) destroy models the component way;
-// defined below TModel.
-template <>
-void DestroyListElement<TModel>(TModel* item);
 
 using TModelList = TJArrayList<TModel>;
 
@@ -84,7 +80,7 @@ class alignas(64) TModel : public TJComponent {
   TVector3F PreviousPosition{};           // Position at the start of the last Update
 
   TModelState* CurrentState = nullptr;    // set by TSetModelState; null at creation
-  TModelList Children{true};              // models spawned as its children
+  TModelList Children;                    // models spawned as its children
   TModel* Parent = nullptr;               // the model it is a child of
   float ViewDepth = 0;                    // depth key of the draw pass for DepthSorted
   // Where the model is held, so removal finds it whatever Category says
@@ -108,19 +104,14 @@ class alignas(64) TModel : public TJComponent {
   void Update() override;
 };
 
-template <>
-inline void DestroyListElement<TModel>(TModel* item) {
-  DestroyComponent(item);
-}
-
 // The subsystem's process-wide state (main thread only).
 struct TModelContext {
   // The live models of the running game, the collision checks declared on
-  // them and the depth-sorted models of the pass being drawn; owned here,
+  // them and the depth-sorted models of the pass being drawn; held here
   // between BeginLiveModels and EndLiveModels (models/live_models.h).
-  TModels* Models = nullptr;
-  TCollisionChecks* CollisionChecks = nullptr;
-  TModelList* RenderList = nullptr;
+  std::unique_ptr<TModels> Models;
+  std::unique_ptr<TCollisionChecks> CollisionChecks;
+  std::unique_ptr<TModelList> RenderList;
   // The model whose lists are running, for commands that act on "this
   // model"; null outside them.
   TModel* CurrentModel = nullptr;
@@ -131,9 +122,12 @@ struct TModelContext {
   // removal begins is added here, since only those can change shape.
   TModelList* Touched = nullptr;
 };
-extern TModelContext ModelContext;
+// Never destroyed: a game that ends with a FatalError exits with its models
+// live, after the window and the GL context have gone, and they must not be
+// torn down then.
+extern TModelContext& ModelContext;
 
-// Back to the start-up state (tests).
+// Back to the start-up state (tests); destroys the live models still held.
 void ResetModelContext();
 
 // Nesting allowed for EventDepth. A project whose models spawn each other

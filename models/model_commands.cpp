@@ -69,7 +69,7 @@ void TRemoveAllModels::Execute() {
     return;
   }
   const TModel* pattern = AsModel(OfCategoryOf);
-  if (!pattern || pattern->Category >= models.CategoryLists.Count) return;
+  if (!pattern || pattern->Category >= CategoryListCount(models)) return;
   RemoveAllModels(models, pattern->Category);
 }
 

@@ -72,8 +72,8 @@ TModels::~TModels() {
 }
 
 TModelList& CategoryList(TModels& models, uint8_t category) {
-  while (models.CategoryLists.Count <= category) models.CategoryLists.Add(new TModelList(true));
-  return *models.CategoryLists.Items[category];
+  while (CategoryListCount(models) <= category) models.CategoryLists.push_back(std::make_unique<TModelList>());
+  return *models.CategoryLists[category];
 }
 
 void CheckRoomForModel(const TModels& models) {
@@ -121,19 +121,19 @@ void RemoveModel(TModels& models, TModel* model) {
 void RemoveAllModels(TModels& models, int32_t category) {
   const int32_t* running = models.RemoveAllCounts;
   const int32_t runningLists = models.RemoveAllLists;
-  const int32_t lists = models.CategoryLists.Count;
+  const int32_t lists = CategoryListCount(models);
   // The models of each list this call walks: all of it, or one category.
   int32_t counts[CategoryCount];
   for (int32_t c = 0; c < lists; ++c)
-    counts[c] = category < 0 || c == category ? models.CategoryLists.Items[c]->Count : 0;
+    counts[c] = category < 0 || c == category ? models.CategoryLists[c]->Count : 0;
   if (!running) {
     models.RemoveAllCounts = counts;
     models.RemoveAllLists = lists;
   }
   for (int32_t c = 0; c < lists; ++c) {
-    TModelList* list = models.CategoryLists.Items[c];
+    const TModelList& list = *models.CategoryLists[c];
     const int32_t from = running && c < runningLists ? running[c] : 0;
-    for (int32_t i = from; i < counts[c]; ++i) RemoveModel(models, list->Items[i]);
+    for (int32_t i = from; i < counts[c]; ++i) RemoveModel(models, list.Items[i]);
   }
   if (!running) {
     models.RemoveAllCounts = nullptr;
@@ -148,7 +148,7 @@ void FlushRemovals(TModels& models) {
   for (int32_t i = 0; i < queue.Count; ++i) {
     const TModel* model = queue.Items[i];
     if (!model || dropped[model->LiveCategory]) continue;  // null: a cancelled removal
-    models.LiveCount -= DropQueued(*models.CategoryLists.Items[model->LiveCategory]);
+    models.LiveCount -= DropQueued(*models.CategoryLists[model->LiveCategory]);
     dropped[model->LiveCategory] = true;
   }
   for (int32_t i = 0; i < queue.Count; ++i) {
@@ -158,17 +158,20 @@ void FlushRemovals(TModels& models) {
     model->LiveCategory = -1;
     model->Collection = nullptr;
     UncountDrawing(models, model);
-    if (model->SpawnedByReference) queue.Put(i, nullptr);  // its project list owns it
   }
-  queue.Clear();
+  // Clones go; a model spawned by reference stays: its project list owns it.
+  while (queue.Count > 0) {
+    TModel* model = queue.Pop();
+    if (model && !model->SpawnedByReference) DestroyComponent(model);
+  }
 }
 
 void UpdateModels(TModels& models) {
-  const int32_t lists = models.CategoryLists.Count;
+  const int32_t lists = CategoryListCount(models);
   for (int32_t c = 0; c < lists; ++c) {
     // Lists may grow while their models run (spawns), so slots are read
     // through the list each time; they never shrink before the flush.
-    TModelList* list = models.CategoryLists.Items[c];
+    TModelList* list = models.CategoryLists[c].get();
     const int32_t count = list->Count;
     for (int32_t i = 0; i < count; ++i) {
       TModel* model = list->Items[i];
@@ -198,14 +201,14 @@ void ModelCollided(TModel* model, TModel* other) {
 
 void CancelRemoval(TModels& models, TModel* model) {
   const int32_t index = models.RemovalList.IndexOf(model);
-  if (index >= 0) models.RemovalList.Put(index, nullptr);  // Put: the list would destroy it
+  if (index >= 0) models.RemovalList.Put(index, nullptr);  // the flush may be walking the list
   model->RemovalRequested = false;
 }
 
 void DetachModel(TModel* model) {
   if (ModelContext.CurrentModel == model) ModelContext.CurrentModel = nullptr;
   if (TModels* models = model->Collection) {
-    if (TakeOut(*models->CategoryLists.Items[model->LiveCategory], model)) --models->LiveCount;
+    if (TakeOut(*models->CategoryLists[model->LiveCategory], model)) --models->LiveCount;
     UncountDrawing(*models, model);
     if (model->RemovalRequested) CancelRemoval(*models, model);
     model->Collection = nullptr;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/array_list.h"
 #include "models/model.h"
@@ -24,12 +26,13 @@ class TModels {
   // List c holds the live models of category c in order of spawning (and
   // those whose removal waits for the flush). Lists are created on demand,
   // up to the highest category used; they only refer to their models.
-  TJArrayList<TModelList> CategoryLists;
+  std::vector<std::unique_ptr<TModelList>> CategoryLists;
   // Models asked to go and not yet flushed; the flush destroys the clones.
+  // A cancelled removal leaves null in its slot.
   TModelList RemovalList;
   // Models whose removal a RemoveModel call still has to start (its
   // children); empty between calls.
-  TModelList PendingRemovals{true};
+  TModelList PendingRemovals;
   // Models in the category lists (those whose removal waits included).
   int32_t LiveCount = 0;
   // Of those, the ones that may draw: a non-empty OnRender when they went
@@ -52,6 +55,11 @@ class TModels {
 
 // The list of category c, creating it and every lower missing one first.
 TModelList& CategoryList(TModels& models, uint8_t category);
+
+// How many category lists there are (up to the highest category used).
+inline int32_t CategoryListCount(const TModels& models) {
+  return static_cast<int32_t>(models.CategoryLists.size());
+}
 
 // Ends the game when the live models are already at MaxLiveModels; called
 // before a clone is made, so that the ending leaves no clone outside the

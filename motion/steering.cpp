@@ -18,8 +18,8 @@ namespace {
 // The live models of a category, or null when there is no such list.
 const TModelList* CategoryModels(int32_t category) {
   const TModels& models = *ModelContext.Models;
-  if (category < 0 || category >= models.CategoryLists.Count) return nullptr;
-  return models.CategoryLists.Items[category];
+  if (category < 0 || category >= CategoryListCount(models)) return nullptr;
+  return models.CategoryLists[category].get();
 }
 
 TVector2F PlaneOf(const TVector3F& v) { return {v.x, v.y}; }

@@ -20,6 +20,15 @@ bool IsSwitch(const std::string& argument) {
   return (!argument.empty() && argument[0] == '-') || IsSlashSwitch(argument);
 }
 
+// args without the program path.
+TCommandLine ParseCommandLine(std::vector<std::string> args) {
+  TCommandLine line;
+  line.Arguments = std::move(args);
+  for (size_t i = 0; i < line.Arguments.size() && line.ProjectFileIndex < 0; ++i)
+    if (!IsSwitch(line.Arguments[i])) line.ProjectFileIndex = static_cast<int>(i);
+  return line;
+}
+
 bool CountsFor(const std::string& argument, char letter) {
   if (IsSlashSwitch(argument)) return argument[1] == letter;
   for (size_t i = 0; i + 1 < argument.size(); ++i)
@@ -27,15 +36,16 @@ bool CountsFor(const std::string& argument, char letter) {
   return false;
 }
 
+bool HasSwitch(const TCommandLine& line, char letter) {
+  for (size_t i = 0; i < line.Arguments.size(); ++i)
+    if (static_cast<int>(i) != line.ProjectFileIndex && CountsFor(line.Arguments[i], letter)) return true;
+  return false;
+}
+
 }  // namespace
 
 void SetCommandLine(int argc, const char* const* argv) {
-  CommandLine = TCommandLine{};
-  for (int i = 1; i < argc; ++i) {
-    CommandLine.Arguments.emplace_back(argv[i]);
-    if (CommandLine.ProjectFileIndex < 0 && !IsSwitch(CommandLine.Arguments.back()))
-      CommandLine.ProjectFileIndex = i - 1;
-  }
+  CommandLine = ParseCommandLine(argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{});
 }
 
 const char* CommandLineProjectFile() {
@@ -43,17 +53,21 @@ const char* CommandLineProjectFile() {
   return CommandLine.Arguments[CommandLine.ProjectFileIndex].c_str();
 }
 
-bool HasCommandLineSwitch(const char* letter) {
-  if (!letter || !letter[0]) return false;
-  for (size_t i = 0; i < CommandLine.Arguments.size(); ++i)
-    if (static_cast<int>(i) != CommandLine.ProjectFileIndex && CountsFor(CommandLine.Arguments[i], letter[0]))
-      return true;
-  return false;
+bool HasCommandLineSwitch(const char* letter) { return letter && letter[0] && HasSwitch(CommandLine, letter[0]); }
+
+TGameSwitches ReadGameSwitches(const std::vector<std::string>& args) {
+  const TCommandLine line =
+      ParseCommandLine(args.empty() ? std::vector<std::string>{} : std::vector<std::string>(args.begin() + 1, args.end()));
+  return {HasSwitch(line, 'f'), HasSwitch(line, 'w'), HasSwitch(line, 's')};
 }
 
 bool FullscreenFromSwitches(bool projectFullscreen) {
-  if (HasCommandLineSwitch("w")) return false;
-  return projectFullscreen || HasCommandLineSwitch("f");
+  return FullscreenFromSwitches(projectFullscreen, {HasCommandLineSwitch("f"), HasCommandLineSwitch("w"), false});
+}
+
+bool FullscreenFromSwitches(bool projectFullscreen, const TGameSwitches& switches) {
+  if (switches.Windowed) return false;
+  return projectFullscreen || switches.Fullscreen;
 }
 
 }  // namespace vanu

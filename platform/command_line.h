@@ -12,6 +12,14 @@ namespace vanu {
 // every name a file may have.
 std::vector<std::string> ProcessArguments(int argc, char** argv);
 
+// The game's switches: "-f" full screen, "-w" in a window, "-s" without
+// sound. The player reads them once and hands them to the frame driver.
+struct TGameSwitches {
+  bool Fullscreen = false;
+  bool Windowed = false;
+  bool NoSound = false;
+};
+
 // Records the process's arguments; argv[0] is the program path.
 void SetCommandLine(int argc, const char* const* argv);
 
@@ -26,8 +34,14 @@ const char* CommandLineProjectFile();
 // every absolute path has "/" before letters, and "my-shooter.dat" has "-s".
 bool HasCommandLineSwitch(const char* letter);
 
+// The switches among args (argv with the program first), read as
+// HasCommandLineSwitch reads the recorded arguments.
+TGameSwitches ReadGameSwitches(const std::vector<std::string>& args);
+
 // The project's full-screen setting after the switches: "f" sets it, "w"
-// clears it and wins when both are given.
+// clears it and wins when both are given. The first form reads the
+// recorded arguments.
 bool FullscreenFromSwitches(bool projectFullscreen);
+bool FullscreenFromSwitches(bool projectFullscreen, const TGameSwitches& switches);
 
 }  // namespace vanu

@@ -5,7 +5,7 @@
 // Order of use by the player:
 //   main:     SetCommandLine (platform/command_line.h), EnableErrorBoxes
 //             (platform/error_box.h), LoadOpenGL (platform/gl.h)
-//   start-up: PlatformInit; HasCommandLineSwitch / FullscreenFromSwitches;
+//   start-up: PlatformInit; FullscreenFromSwitches with the player's switches;
 //             RunOptionsDialog (platform/options_dialog.h) when the project
 //             asks for it (false: end the process); CreateGameWindow;
 //             ShowMouseCursor; LoadGLExtensions; DisplayRefreshRate for pacing

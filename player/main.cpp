@@ -23,7 +23,7 @@ using namespace vanu;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args = ProcessArguments(argc, argv);
-  // First: the platform reads "-f" and "-s" anywhere in an argument, and
+  // First: the switches "-f" and "-s" count anywhere in an argument, and
   // "--max-frame-seconds" holds both.
   TPlayerOptions options;
   const bool capture = TakePlayerOptions(args, options);
@@ -48,10 +48,11 @@ int main(int argc, char** argv) {
     THeadlessRun& headless = options.Headless;
     headless.ReadFiles = {{"player", sources.ExecutablePath}};
     headless.ReadFiles.push_back({"project", sources.ProjectFile.empty() ? sources.LooseFile : sources.ProjectFile});
+    headless.Switches = options.Switches;
     for (const std::string& path : RunHeadless(TheApplication, headless))
       std::printf("wrote %s\n", path.c_str());
   } else {
-    RunGame(*TheApplication);
+    RunGame(*TheApplication, options.Switches);
   }
   DestroyApplication(TheApplication);
   UnloadOpenGL();

@@ -3,14 +3,45 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/command_line.h"
 #include "runtime/player_options.h"
 
 namespace vanu {
 
+namespace {
+
+constexpr size_t UsageWidth = 80;
+
+// Appends " word", or the word on a line of its own indented by `indent`
+// when the line would grow past UsageWidth.
+void AppendWord(std::string& text, const std::string& word, size_t indent) {
+  const size_t lineStart = text.rfind('\n') + 1;  // 0 on the first line
+  if (text.size() - lineStart + 1 + word.size() > UsageWidth)
+    text += "\n" + std::string(indent, ' ') + word;
+  else
+    text += " " + word;
+}
+
+// One line for a game and one for a headless run, with every option of the
+// table in the line of the runs it belongs to.
+std::string UsageLines() {
+  std::string text = "usage: vanu [GAME.dat] [-f | -w] [-s]";
+  const std::string headless = "       vanu GAME.dat";
+  const size_t indent = headless.size() + 1;  // under the word after it
+  for (const TPlayerOption& option : PlayerOptionTable())
+    if (option.Use == puAnyRun) AppendWord(text, "[" + SpelledOption(option) + "]", indent);
+  text += "\n" + headless;
+  for (const TPlayerOption& option : PlayerOptionTable())
+    if (option.Use == puStartsCapture) AppendWord(text, SpelledOption(option), indent);
+  for (const TPlayerOption& option : PlayerOptionTable())
+    if (option.Use == puWithCapture) AppendWord(text, "[" + SpelledOption(option) + "]", indent);
+  return text + "\n";
+}
+
+}  // namespace
+
 std::string PlayerUsage() {
-  return "usage: vanu [GAME.dat] [-f | -w] [-s] [--max-frame-seconds N] [--trace]\n"
-         "       vanu GAME.dat --capture=DIR [--frames=N] [--fps=F] [--save=A,B,...] [--wav=FILE]\n"
-         "                     [--gif=FILE] [--keys=FILE]\n"
+  return UsageLines() +
          "\n"
          "Plays a project block: the file named, else one appended to this program, else\n"
          "vanu.dat beside it. Project text (.yaml) is built into a block with vanu-tool build.\n"
@@ -34,14 +65,11 @@ bool IsSwitch(const std::string& arg) {
   return (arg.size() > 1 && arg[0] == '-') || (arg.size() == 2 && arg[0] == '/');
 }
 
-// The switch asks for one of the player's letters the way the platform reads
-// them: "-" followed by the letter anywhere, or "/" and the letter.
+// The switch asks for one of the game's switches, read by the platform's
+// rules: "-" followed by the letter anywhere, or "/" and the letter.
 bool AsksForAKnownLetter(const std::string& arg) {
-  for (char letter : {'f', 'w', 's'}) {
-    if (arg.size() == 2 && arg[0] == '/' && arg[1] == letter) return true;
-    if (arg.find(std::string("-") + letter) != std::string::npos) return true;
-  }
-  return false;
+  const TGameSwitches switches = ReadGameSwitches({"vanu", arg});
+  return switches.Fullscreen || switches.Windowed || switches.NoSound;
 }
 
 }  // namespace

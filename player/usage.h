@@ -1,5 +1,5 @@
 // The player's own command-line words: --help, --version, and an error for
-// switches it does not know (the game's switches are read by the platform).
+// switches it does not know (the game's switches follow the platform's rules).
 #pragma once
 
 #include <string>
@@ -7,8 +7,9 @@
 
 namespace vanu {
 
-// What the player prints for --help: its options from the table the parser
-// uses (runtime/player_options.h), with the platform's switches.
+// What the player prints for --help: the usage lines and its options, both
+// from the table the parser uses (runtime/player_options.h), with the
+// platform's switches.
 std::string PlayerUsage();
 
 // The exit status for a command line the player does not understand, the

@@ -134,9 +134,9 @@ void DrawLiveModels(TModels& models, TModelList& depthSorted) {
   TMatrix4x4F projection;
   gl.GetFloatv(GL_PROJECTION_MATRIX, projection.m);
   TModelDrawing drawing;
-  const int32_t lists = models.CategoryLists.Count;
+  const int32_t lists = CategoryListCount(models);
   for (int32_t c = 0; c < lists; ++c) {
-    TModelList* list = models.CategoryLists.Items[c];
+    TModelList* list = models.CategoryLists[c].get();
     const int32_t count = list->Count;
     for (int32_t i = 0; i < count; ++i) {
       TModel* model = list->Items[i];

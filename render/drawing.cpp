@@ -19,22 +19,22 @@ bool BeginMeshDraws(TMesh* mesh) {
     return true;
   }
   gl.EnableClientState(GL_VERTEX_ARRAY);
-  gl.VertexPointer(3, GL_FLOAT, 0, mesh->Vertices);
+  gl.VertexPointer(3, GL_FLOAT, 0, mesh->Vertices.get());
   gl.EnableClientState(GL_NORMAL_ARRAY);
-  gl.NormalPointer(GL_FLOAT, 0, mesh->Normals);
+  gl.NormalPointer(GL_FLOAT, 0, mesh->Normals.get());
   if (mesh->TextureCoords) {
     gl.EnableClientState(GL_TEXTURE_COORD_ARRAY);
-    gl.TexCoordPointer(2, GL_FLOAT, 0, mesh->TextureCoords);
+    gl.TexCoordPointer(2, GL_FLOAT, 0, mesh->TextureCoords.get());
   }
   if (mesh->Colors) {
     gl.EnableClientState(GL_COLOR_ARRAY);
-    gl.ColorPointer(4, GL_UNSIGNED_BYTE, 0, mesh->Colors);
+    gl.ColorPointer(4, GL_UNSIGNED_BYTE, 0, mesh->Colors.get());
   }
   return true;
 }
 
 void DrawMeshElements(const TMesh* mesh) {
-  gl.DrawElements(GL_TRIANGLES, mesh->IndexCount, GL_UNSIGNED_INT, UsesMeshBuffers(mesh) ? nullptr : mesh->Indices);
+  gl.DrawElements(GL_TRIANGLES, mesh->IndexCount, GL_UNSIGNED_INT, UsesMeshBuffers(mesh) ? nullptr : mesh->Indices.get());
 }
 
 void EndMeshDraws(const TMesh* mesh) {

@@ -100,7 +100,7 @@ bool BatchHasRoom(const TModelBatch& batch) {
 void AddToBatch(TModelBatch& batch, const TModel* model) {
   const TMesh* mesh = batch.Mesh;
   const int32_t count = mesh ? mesh->VertexCount : 4;
-  const TVector3F* positions = mesh ? mesh->Vertices : QuadCorners;
+  const TVector3F* positions = mesh ? mesh->Vertices.get() : QuadCorners;
   const int32_t first = batch.VertexCount;
   GrowTo(batch.Vertices, first + count);
   TVector3F* out = batch.Vertices.data() + first;

@@ -11,7 +11,6 @@
 #include "models/live_models.h"
 #include "models/model.h"
 #include "platform/clock.h"
-#include "platform/command_line.h"
 #include "platform/gl.h"
 #include "platform/input.h"
 #include "platform/options_dialog.h"
@@ -24,20 +23,20 @@
 
 namespace vanu {
 
-static void StartInWindow(TJApplication& app);
+static void StartInWindow(TJApplication& app, const TGameSwitches& switches);
 
 static bool FrameCallback(void* app) { return FrameStep(*static_cast<TJApplication*>(app)); }
 
-void RunGame(TJApplication& app) {
+void RunGame(TJApplication& app, const TGameSwitches& switches) {
   StartWatchdog();
-  StartGame(app);
+  StartGame(app, switches);
   RunMessageLoop(&FrameCallback, &app, &app.EscapeQuits);
   StopWatchdog();
 }
 
-void StartGame(TJApplication& app) {
+void StartGame(TJApplication& app, const TGameSwitches& switches) {
   if (!ModelContext.Models) BeginLiveModels();
-  StartUp(app);
+  StartUp(app, switches);
   app.Update();
   ExecuteAll(app.OnBegin);
 }
@@ -48,32 +47,32 @@ static void CloseOnFatalError() {
   if (TheApplication) ClosePlatform(*TheApplication);
 }
 
-void StartUp(TJApplication& app) {
+void StartUp(TJApplication& app, const TGameSwitches& switches) {
   SetFatalErrorCleanup(&CloseOnFatalError);
   PlatformInit();
   app.PlatformClosed = false;
-  app.Fullscreen = FullscreenFromSwitches(app.Fullscreen != 0) ? 255 : 0;
+  app.Fullscreen = FullscreenFromSwitches(app.Fullscreen != 0, switches) ? 255 : 0;
   // Cancelling the options dialog is the player's way to leave: no message.
   if (app.AskDisplayOptions && !RunOptionsDialog(app.ScreenModeIndex, app.Fullscreen))
     std::exit(0);
   TScreenMode size = app.RequestedWindowSize();
   CreateGameWindow(size.Width, size.Height, app.Fullscreen != 0, app.Caption);
   ShowMouseCursor(app.CursorVisible != 0);
-  StartInWindow(app);
+  StartInWindow(app, switches);
 }
 
 // What StartUp does once the window is open: the render state, pacing and
 // sound of the game.
-static void StartInWindow(TJApplication& app) {
+static void StartInWindow(TJApplication& app, const TGameSwitches& switches) {
   // Also loads the extension entry points.
   InitRenderState();
   app.UpdateViewport(ScreenWidth(), ScreenHeight());
   app.TargetFrameRate = ChooseTargetFrameRate(app.FramePacing, app.PacedRate,
                                               DisplayRefreshRate(), app.TargetFrameRate);
-  app.NoSound = HasCommandLineSwitch("s") || !StartAudioOutput();
+  app.NoSound = switches.NoSound || !StartAudioOutput();
 }
 
-void ReplaceGame(TJApplication* old, TJApplication& next) {
+void ReplaceGame(TJApplication* old, TJApplication& next, const TGameSwitches& switches) {
   const bool cursorVisible = old->CursorVisible != 0;
   next.Fullscreen = old->Fullscreen;
   TheApplication = old;
@@ -95,7 +94,7 @@ void ReplaceGame(TJApplication* old, TJApplication& next) {
   if (cursorVisible != (next.CursorVisible != 0)) ShowMouseCursor(next.CursorVisible != 0);
   StartClock();
   BeginLiveModels();
-  StartInWindow(next);
+  StartInWindow(next, switches);
   next.Update();
   ExecuteAll(next.OnBegin);
 }

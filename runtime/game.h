@@ -9,19 +9,20 @@
 #include <cstdint>
 
 #include "app/application.h"
+#include "platform/command_line.h"
 
 namespace vanu {
 
 // StartGame, then the message loop with FrameStep until the window closes
 // or Terminate is set, all under the watchdog (platform/watchdog.h).
-void RunGame(TJApplication& app);
+void RunGame(TJApplication& app, const TGameSwitches& switches);
 // Everything before the first frame: the live models (when not yet begun),
 // StartUp, the content update, OnBegin.
-void StartGame(TJApplication& app);
+void StartGame(TJApplication& app, const TGameSwitches& switches = {});
 // Opens the platform and the window from the project's settings and the
-// command-line switches, sets up the render state, chooses the frame rate and, unless the "s" switch
-// was given, starts the audio output.
-void StartUp(TJApplication& app);
+// player's switches, sets up the render state, chooses the frame rate and,
+// unless the switches ask for no sound, starts the audio output.
+void StartUp(TJApplication& app, const TGameSwitches& switches = {});
 // One frame: clock, mouse, update, render, frame rate, pacing. Returns false
 // once Terminate is set. The watchdog's frame limit counts from its start.
 bool FrameStep(TJApplication& app);
@@ -44,7 +45,7 @@ void RenderStep(TJApplication& app);
 // mode stay), resets what a game leaves in process-wide state (live models,
 // the expression machine, the synthesiser), then starts next as StartGame
 // does, with the clock from 0. TheApplication is next afterwards.
-void ReplaceGame(TJApplication* old, TJApplication& next);
+void ReplaceGame(TJApplication* old, TJApplication& next, const TGameSwitches& switches);
 // Sets Terminate, stops the watchdog and ends the web fetches in flight; the first call also
 // shuts the platform (window and context) down and stops the audio output.
 void ClosePlatform(TJApplication& app);

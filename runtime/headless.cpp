@@ -165,7 +165,7 @@ std::vector<std::string> RunHeadless(TJApplication* app, const THeadlessRun& run
   ResetAudioOutput();
   SetBeforeSwapHook(&SaveChosenFrame, &capture);
   StartWatchdog();
-  StartGame(*app);
+  StartGame(*app, run.Switches);
   if (run.Frames > 0) RunMessageLoop(&HeadlessFrame, &capture, &app->EscapeQuits);
   StopWatchdog();
   SetBeforeSwapHook(nullptr, nullptr);

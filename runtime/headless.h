@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/application.h"
+#include "platform/command_line.h"
 #include "platform/input.h"
 #include "platform/output_file.h"
 #include "runtime/key_script.h"
@@ -25,6 +26,7 @@ struct THeadlessRun {
   std::string GifPath;               // when set, an animated GIF of the run is written there
   std::vector<TInputChange> Input;   // scripted input (--keys), in frame order
   std::vector<TRunFile> ReadFiles;   // what the run reads (the project): no output may lead there
+  TGameSwitches Switches;            // the player's: "-s" makes the run silent
   // Called after each frame with the number of frames run so far.
   std::function<void(int32_t framesRun)> Progress;
 };

@@ -14,7 +14,7 @@ namespace vanu {
 struct TPlayerOptionsParse {
   TPlayerOptions& Options;
   bool Save = false;
-  bool NeedCapture = false;  // a headless option other than --capture
+  bool NeedCapture = false;  // an option of puWithCapture
 };
 
 namespace {
@@ -57,14 +57,12 @@ void SetCapture(TPlayerOptionsParse& p, const std::string& shown, const std::str
 void SetFrames(TPlayerOptionsParse& p, const std::string& shown, const std::string& value) {
   int32_t& frames = p.Options.Headless.Frames;
   if (!ParseNumber(value, frames) || frames < 1) BadOption(shown, "a frame count from 1");
-  p.NeedCapture = true;
 }
 
 void SetFps(TPlayerOptionsParse& p, const std::string& shown, const std::string& value) {
   float& fps = p.Options.Headless.FramesPerSecond;
   if (!ParseNumber(value, fps) || !(fps >= MinFramesPerSecond) || !std::isfinite(fps))
     BadOption(shown, "frames per second from 1");
-  p.NeedCapture = true;
 }
 
 void SetSave(TPlayerOptionsParse& p, const std::string& shown, const std::string& value) {
@@ -74,17 +72,14 @@ void SetSave(TPlayerOptionsParse& p, const std::string& shown, const std::string
 
 void SetWav(TPlayerOptionsParse& p, const std::string& shown, const std::string& value) {
   p.Options.Headless.WavPath = FileName(shown, value);
-  p.NeedCapture = true;
 }
 
 void SetGif(TPlayerOptionsParse& p, const std::string& shown, const std::string& value) {
   p.Options.Headless.GifPath = FileName(shown, value);
-  p.NeedCapture = true;
 }
 
 void SetKeys(TPlayerOptionsParse& p, const std::string& shown, const std::string& value) {
   p.Options.Headless.Input = ReadKeyScript(FileName(shown, value, "a key script file"));
-  p.NeedCapture = true;
 }
 
 void SetFrameLimit(TPlayerOptionsParse& p, const std::string& shown, const std::string& value) {
@@ -97,30 +92,36 @@ void SetFrameLimit(TPlayerOptionsParse& p, const std::string& shown, const std::
 void SetTrace(TPlayerOptionsParse& p, const std::string&, const std::string&) { p.Options.Trace = true; }
 
 const TPlayerOption Table[] = {
-    {"--capture", "DIR", false, "run headless on a virtual clock and write frames as PNG files", &SetCapture},
-    {"--frames", "N", false, "frames to run headless (default 60)", &SetFrames},
-    {"--fps", "F", false, "virtual frames per second, from 1 (default 60)", &SetFps},
-    {"--save", "A,B", false, "frames to write, from 0 (default: the last)", &SetSave},
-    {"--wav", "FILE", false, "also write the sound of the run as a WAV file", &SetWav},
-    {"--gif", "FILE", false,
+    {"--capture", "DIR", false, puStartsCapture, "run headless on a virtual clock and write frames as PNG files", &SetCapture},
+    {"--frames", "N", false, puWithCapture, "frames to run headless (default 60)", &SetFrames},
+    {"--fps", "F", false, puWithCapture, "virtual frames per second, from 1 (default 60)", &SetFps},
+    {"--save", "A,B", false, puWithCapture, "frames to write, from 0 (default: the last)", &SetSave},
+    {"--wav", "FILE", false, puWithCapture, "also write the sound of the run as a WAV file", &SetWav},
+    {"--gif", "FILE", false, puWithCapture,
      "also write the run as an animated GIF\n"
      "Each file is written whole or not at all, and none may be the\n"
      "game or another output of the run.",
      &SetGif},
-    {"--keys", "FILE", false,
+    {"--keys", "FILE", false, puWithCapture,
      "press keys and mouse buttons at chosen frames of a headless run,\n"
      "one change a line: '30 down Space', '31 up Space',\n"
      "'40-80 down Left' (held), '90 mouse 160 120', '91 mouse down Left'",
      &SetKeys},
-    {"--max-frame-seconds", "N", true,
+    {"--max-frame-seconds", "N", true, puAnyRun,
      "stop a game whose frame runs longer than N seconds (a loop\n"
      "that never ends), naming what ran; default 10, 0 never",
      &SetFrameLimit},
-    {"--trace", nullptr, false,
+    {"--trace", nullptr, false, puAnyRun,
      "print each state change, spawn and removal, with its frame\n"
      "number, to stderr",
      &SetTrace},
 };
+
+void Apply(const TPlayerOption& option, TPlayerOptionsParse& parse, const std::string& shown,
+           const std::string& value) {
+  if (option.Use == puWithCapture) parse.NeedCapture = true;
+  option.Set(parse, shown, value);
+}
 
 // Takes the option at args[i] when it is one of the table's; returns how
 // many words it took (0 for any other argument).
@@ -132,20 +133,20 @@ size_t TakeOption(const std::vector<std::string>& args, size_t i, TPlayerOptions
     if (name != option.Name) continue;
     if (!option.Argument) {
       if (equals != std::string::npos) return 0;
-      option.Set(parse, arg, "");
+      Apply(option, parse, arg, "");
       return 1;
     }
     if (equals != std::string::npos) {
       const std::string value = arg.substr(equals + 1);
-      option.Set(parse, option.SeparateArgument ? name + " " + value : arg, value);
+      Apply(option, parse, option.SeparateArgument ? name + " " + value : arg, value);
       return 1;
     }
     if (!option.SeparateArgument) return 0;
     if (i + 1 == args.size()) {
-      option.Set(parse, name, "");
+      Apply(option, parse, name, "");
       return 1;
     }
-    option.Set(parse, name + " " + args[i + 1], args[i + 1]);
+    Apply(option, parse, name + " " + args[i + 1], args[i + 1]);
     return 2;
   }
   return 0;
@@ -154,6 +155,27 @@ size_t TakeOption(const std::vector<std::string>& args, size_t i, TPlayerOptions
 }  // namespace
 
 std::span<const TPlayerOption> PlayerOptionTable() { return Table; }
+
+namespace {
+
+// "--frames, --fps and --keys": the options refused without a headless run.
+std::string OptionsNeedingCapture() {
+  std::vector<std::string> names;
+  for (const TPlayerOption& option : Table)
+    if (option.Use == puWithCapture) names.push_back(option.Name);
+  std::string list;
+  for (size_t i = 0; i < names.size(); ++i)
+    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+  return list;
+}
+
+std::string CaptureOptionSpelled() {
+  for (const TPlayerOption& option : Table)
+    if (option.Use == puStartsCapture) return SpelledOption(option);
+  return "";
+}
+
+}  // namespace
 
 bool TakePlayerOptions(std::vector<std::string>& args, TPlayerOptions& options) {
   TPlayerOptionsParse parse{options};
@@ -166,9 +188,9 @@ bool TakePlayerOptions(std::vector<std::string>& args, TPlayerOptions& options) 
     const auto at = args.begin() + static_cast<std::ptrdiff_t>(i);
     args.erase(at, at + static_cast<std::ptrdiff_t>(taken));
   }
+  options.Switches = ReadGameSwitches(args);
   THeadlessRun& run = options.Headless;
-  if ((parse.NeedCapture || parse.Save) && !options.Capture)
-    FatalError("--frames, --fps, --save, --wav, --gif and --keys need --capture=DIR");
+  if (parse.NeedCapture && !options.Capture) FatalError(OptionsNeedingCapture() + " need " + CaptureOptionSpelled());
   if (!parse.Save) run.SavedFrames = {run.Frames - 1};
   for (int32_t frame : run.SavedFrames)
     if (frame >= run.Frames)
@@ -177,12 +199,17 @@ bool TakePlayerOptions(std::vector<std::string>& args, TPlayerOptions& options) 
   return options.Capture;
 }
 
+std::string SpelledOption(const TPlayerOption& option) {
+  std::string spelled = option.Name;
+  if (option.Argument) spelled += (option.SeparateArgument ? " " : "=") + std::string(option.Argument);
+  return spelled;
+}
+
 std::string PlayerOptionsHelp() {
   constexpr size_t Column = 16;  // where the help text starts
   std::string help;
   for (const TPlayerOption& option : Table) {
-    std::string head = std::string("  ") + option.Name;
-    if (option.Argument) head += (option.SeparateArgument ? " " : "=") + std::string(option.Argument);
+    const std::string head = "  " + SpelledOption(option);
     help += head;
     // A long head stands on its own line.
     help += head.size() < Column ? std::string(Column - head.size(), ' ') : "\n" + std::string(Column, ' ');

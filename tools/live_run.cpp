@@ -58,7 +58,7 @@ void Rebuild(TLiveRun& run, std::ostream& err) {
     err << "vanu-tool run: " << error << "\n";
     return;
   }
-  ReplaceGame(run.Game, *next);
+  ReplaceGame(run.Game, *next, run.Switches);
   run.Game = next;
   if (!run.Message.empty()) err << "vanu-tool run: " << run.ProjectPath << " builds again\n";
   run.Message.clear();
@@ -91,7 +91,7 @@ bool StartLiveRun(TLiveRun& run, std::ostream& err) {
     LoadOpenGL(OpenGLLibraryName);
   }
   SetBeforeSwapHook(&FrameFinished, &run);
-  StartGame(*run.Game);
+  StartGame(*run.Game, run.Switches);
   run.EscapeQuits = run.Game->EscapeQuits;
   return true;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/application.h"
+#include "platform/command_line.h"
 #include "platform/file_watch.h"
 
 namespace vanu {
@@ -24,6 +25,7 @@ struct TLiveRun {
   std::string Message;            // why the last save did not build; empty after a good one
   TFileWatch Watch;               // the project text and the files it names
   uint8_t EscapeQuits = 0;        // the playing game's, read by the message loop
+  TGameSwitches Switches;         // -f, -w and -s, for every build that plays
   // Called with each finished frame, after the message is drawn, before the
   // swap (tests read the picture there).
   std::function<void()> FrameDrawn;

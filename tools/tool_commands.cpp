@@ -15,7 +15,6 @@
 #include "core/fatal.h"
 #include "core/reader.h"
 #include "math/random.h"
-#include "platform/command_line.h"
 #include "platform/files.h"
 #include "platform/frame_capture.h"
 #include "platform/gl.h"
@@ -260,14 +259,10 @@ int Run(const TCommandLine& line, std::ostream&, std::ostream& err) {
   auto limit = line.Options.find("--max-frame-seconds");
   if (limit != line.Options.end()) args.push_back("--max-frame-seconds=" + limit->second);
   TakeWatchdogArguments(args);
-  for (const char* flag : {"-f", "-w", "-s"})
-    if (line.Options.count(flag)) args.push_back(flag);
-  std::vector<const char*> argPointers;
-  for (const std::string& arg : args) argPointers.push_back(arg.c_str());
-  SetCommandLine(static_cast<int>(argPointers.size()), argPointers.data());
   SetScreenshotProject(line.Input);
   if (line.Options.count("--trace")) StartTrace();
   TLiveRun run;
+  run.Switches = {line.Options.count("-f") > 0, line.Options.count("-w") > 0, line.Options.count("-s") > 0};
   run.ProjectPath = line.Input;
   run.Live = line.Options.count("--live") > 0;
   run.OwnProcess = true;

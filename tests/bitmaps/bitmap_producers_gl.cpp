@@ -353,7 +353,7 @@ TEST_F(BitmapGLTest, CombineOfOtherSizesRepeatsItsInputs) {
   TJBitmap* content = Build("Bitmap: {Width: 1, Height: 1, Producers: [BitmapCombine: {}]}");
   TJBitmap* small = Build("Bitmap: {Width: 0, Height: 0, Producers: [BitmapRect: {Rect: [-1, -1, 0, 0]}]}");
   TJBitmap* large = Build("Bitmap: {Width: 3, Height: 3}");
-  TJArrayList<TJComponent> stack(true);
+  TJArrayList<TJComponent> stack;
   small->Update();
   large->Update();
   stack.Add(large);

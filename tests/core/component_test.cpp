@@ -18,7 +18,7 @@ using test::PropertyNamed;
 using test::TAllKinds;
 
 TEST(ArrayList, CapacityGrowsByTheRule) {
-  TJArrayList<int> list(true);
+  TJArrayList<int> list;
   std::vector<int32_t> capacities;
   int dummy = 0;
   for (int i = 0; i < 95; ++i) {
@@ -31,7 +31,7 @@ TEST(ArrayList, CapacityGrowsByTheRule) {
 
 TEST(ArrayList, RemovalKeepsOrderAndSwapRemoveMovesTheLast) {
   int a = 1, b = 2, c = 3, d = 4;
-  TJArrayList<int> list(true);
+  TJArrayList<int> list;
   for (int* p : {&a, &b, &c, &d}) list.Add(p);
   list.RemoveAt(1);
   EXPECT_EQ(list.Count, 3);
@@ -43,28 +43,6 @@ TEST(ArrayList, RemovalKeepsOrderAndSwapRemoveMovesTheLast) {
   EXPECT_EQ(list.IndexOf(&a), -1);
   EXPECT_EQ(list.Pop(), &c);
   EXPECT_EQ(list.Count, 1);
-}
-
-// An owning list destroys what it removes or clears, but what Pop hands back
-// is the caller's and still alive (the sanitizer builds see a use after free).
-TEST(ArrayList, AnOwningListDestroysWhatItRemovesButNotWhatItPops) {
-  struct TCounted {
-    int* Destroyed;
-    int Value;
-    ~TCounted() { ++*Destroyed; }
-  };
-  int destroyed = 0;
-  {
-    TJArrayList<TCounted> list;
-    for (int i = 0; i < 3; ++i) list.Add(new TCounted{&destroyed, i});
-    list.RemoveAt(0);
-    EXPECT_EQ(destroyed, 1);
-    TCounted* popped = list.Pop();
-    EXPECT_EQ(destroyed, 1);
-    EXPECT_EQ(popped->Value, 2);
-    delete popped;
-  }
-  EXPECT_EQ(destroyed, 3);
 }
 
 TEST(Component, DefaultsAndChangeReachTheAncestors) {

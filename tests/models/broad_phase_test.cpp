@@ -222,8 +222,8 @@ class BroadPhaseTest : public ModelsTest {
   static std::vector<std::string> FinalStates() {
     std::vector<std::string> states;
     const TModels& models = *ModelContext.Models;
-    for (int32_t c = 0; c < models.CategoryLists.Count; ++c) {
-      const TModelList& list = *models.CategoryLists.Items[c];
+    for (int32_t c = 0; c < CategoryListCount(models); ++c) {
+      const TModelList& list = *models.CategoryLists[c];
       for (int32_t i = 0; i < list.Count; ++i) {
         const TModel* m = list.Items[i];
         uint32_t bits[15];

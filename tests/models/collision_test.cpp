@@ -140,7 +140,7 @@ TEST_F(CollisionTest, CategoryAndStyleOutsideTheirRangesNeverCollide) {
   DefineCollision(Checks(), 0, 0, caReportOnly);
   CheckCollisions(Checks());
   EXPECT_TRUE(TRecordEvent::Log.empty());
-  EXPECT_EQ(ModelContext.Models->CategoryLists.Count, 1);
+  EXPECT_EQ(CategoryListCount(*ModelContext.Models), 1);
 }
 
 TEST_F(CollisionTest, DefineCollisionCommandAddsACheckEachTimeItRuns) {
@@ -153,7 +153,7 @@ TEST_F(CollisionTest, DefineCollisionCommandAddsACheckEachTimeItRuns) {
   ASSERT_EQ(Checks().Checks.size(), 2u);
   EXPECT_EQ(Checks().Checks[1].CategoryA, 3);
   EXPECT_EQ(Checks().Checks[1].Action, caStopMovement);
-  EXPECT_EQ(ModelContext.Models->CategoryLists.Count, 4);  // lists up to category 3 exist
+  EXPECT_EQ(CategoryListCount(*ModelContext.Models), 4);  // lists up to category 3 exist
 }
 
 // The stop response, through whole frames: the mover (category 0, 1 x 1)

@@ -15,7 +15,7 @@ TEST_F(MeshTest, ComputeNormalsOfOneTriangle) {
   Mesh->Vertices[1] = {1, 0, 0};
   Mesh->Vertices[2] = {0, 1, 0};
   const uint32_t indices[] = {0, 1, 2};
-  std::copy(indices, indices + 3, Mesh->Indices);
+  std::copy(indices, indices + 3, Mesh->Indices.get());
   Mesh->Normals[0] = {5, 5, 5};  // overwritten, not added to
   ComputeNormals(Mesh);
   for (int i = 0; i < 3; ++i) {
@@ -36,9 +36,9 @@ TEST_F(MeshTest, ComputeNormalsOfOneTriangle) {
 TEST_F(MeshTest, AllocateWithTheSameVertexCountKeepsEverything) {
   AllocateMesh(Mesh, 3, 1, false, false);
   Mesh->Vertices[2] = {7, 8, 9};
-  const TVector3F* vertices = Mesh->Vertices;
+  const TVector3F* vertices = Mesh->Vertices.get();
   AllocateMesh(Mesh, 3, 2000, true, true);
-  EXPECT_EQ(Mesh->Vertices, vertices);
+  EXPECT_EQ(Mesh->Vertices.get(), vertices);
   EXPECT_EQ(Mesh->Vertices[2].z, 9.0f);
   EXPECT_EQ(Mesh->IndexCount, 3);
   EXPECT_EQ(Mesh->IsSmall, 1);
@@ -74,10 +74,10 @@ class MeshDrawTest : public MeshTest {
     return {GLCall("glGenBuffersARB", {2}),
             GLCall("glBindBufferARB", {GL_ARRAY_BUFFER, double(first)}),
             GLCall("glBufferDataARB", {GL_ARRAY_BUFFER, 24.0 * n, 0, GL_STATIC_DRAW}),
-            GLCall("glBufferSubDataARB", {GL_ARRAY_BUFFER, 0, 12.0 * n, AddressOf(Mesh->Vertices)}),
-            GLCall("glBufferSubDataARB", {GL_ARRAY_BUFFER, 12.0 * n, 12.0 * n, AddressOf(Mesh->Normals)}),
+            GLCall("glBufferSubDataARB", {GL_ARRAY_BUFFER, 0, 12.0 * n, AddressOf(Mesh->Vertices.get())}),
+            GLCall("glBufferSubDataARB", {GL_ARRAY_BUFFER, 12.0 * n, 12.0 * n, AddressOf(Mesh->Normals.get())}),
             GLCall("glBindBufferARB", {GL_ELEMENT_ARRAY_BUFFER, double(first + 1)}),
-            GLCall("glBufferDataARB", {GL_ELEMENT_ARRAY_BUFFER, 4.0 * indices, AddressOf(Mesh->Indices), GL_STATIC_DRAW})};
+            GLCall("glBufferDataARB", {GL_ELEMENT_ARRAY_BUFFER, 4.0 * indices, AddressOf(Mesh->Indices.get()), GL_STATIC_DRAW})};
   }
   std::vector<TGLCall> Bind(int32_t n, GLuint first = 1) {
     return {GLCall("glBindBufferARB", {GL_ELEMENT_ARRAY_BUFFER, double(first + 1)}),
@@ -107,8 +107,8 @@ TEST_F(MeshDrawTest, BuffersFromTenTwentyFourTrianglesUpOnlyWhenSupported) {
 
 TEST_F(MeshDrawTest, ColoursAndTextureCoordinatesFollowTheNormals) {
   FillTriangles(Mesh, 1024);
-  Mesh->Colors = new uint32_t[3]();
-  Mesh->TextureCoords = new TVector2F[3]();
+  Mesh->Colors = std::make_unique<uint32_t[]>(3);
+  Mesh->TextureCoords = std::make_unique<TVector2F[]>(3);
   TGLRecorder recorder;
   PrepareMesh(Mesh);
   EXPECT_EQ(recorder.CallsTo("glBufferDataARB")[0].Args[1], 36.0 * 3);

@@ -84,7 +84,7 @@ TEST_F(MeshTest, PlaneFacesPlusZWithTextureCoordinatesAcrossIt) {
     EXPECT_EQ(Mesh->TextureCoords[i].y, uv[i].y);
     EXPECT_EQ(Mesh->Normals[i].z, 1.0f);
   }
-  EXPECT_THAT(std::vector<uint32_t>(Mesh->Indices, Mesh->Indices + 6), testing::ElementsAre(0, 1, 2, 1, 3, 2));
+  EXPECT_THAT(std::vector<uint32_t>(Mesh->Indices.get(), Mesh->Indices.get() + 6), testing::ElementsAre(0, 1, 2, 1, 3, 2));
 }
 
 TEST_F(MeshTest, CubeNormalsPointOutOfEachFace) {

@@ -333,7 +333,7 @@ TEST_F(DrawModelsTest, CocktailShakerSortIsAStableAscendingSort) {
   for (int i = 0; i < 40; ++i) models.push_back(AddTemplate());
   for (int round = 0; round < 50; ++round) {
     const int count = round % 13;
-    TModelList list(true);
+    TModelList list;
     for (int i = 0; i < count; ++i) {
       models[i]->ViewDepth = static_cast<float>(random() % 5);
       list.Add(models[i]);
@@ -344,7 +344,7 @@ TEST_F(DrawModelsTest, CocktailShakerSortIsAStableAscendingSort) {
     SortByViewDepth(list);
     EXPECT_EQ(std::vector<TModel*>(list.Items, list.Items + count), expected) << "round " << round;
   }
-  TModelList withNaN(true);
+  TModelList withNaN;
   models[0]->ViewDepth = std::nanf("");
   models[1]->ViewDepth = 1;
   withNaN.Add(models[0]);

@@ -92,14 +92,14 @@ class ModelBatchPictureTest : public RenderWindowTest, public testing::WithParam
 TEST_P(ModelBatchPictureTest, BatchesDrawTheSamePixelsAsModelsOneByOne) {
   const TBatchCase& c = GetParam();
   TModels models;
-  TModelList depthSorted(true);
+  TModelList depthSorted;
   AddModels(models, c);
   Frame([&] { DrawModels(models, depthSorted); });  // produces the mesh
   ModelBatch.Vertices.clear();
   const std::vector<uint8_t> batched = Frame([&] { DrawModels(models, depthSorted); });
   EXPECT_EQ(ModelBatch.Vertices.size() >= size_t(60 * 4), c.Batched) << "batched";
   const std::vector<uint8_t> oneByOne = Frame([&] {
-    for (TModel* model : std::span(models.CategoryLists.Items[0]->Items, 60)) RenderModel(model);
+    for (TModel* model : std::span(models.CategoryLists[0]->Items, 60)) RenderModel(model);
   });
   const std::vector<uint8_t> empty = Frame([] {});
   ASSERT_NE(oneByOne, empty) << "nothing was drawn";

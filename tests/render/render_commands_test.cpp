@@ -80,10 +80,10 @@ TEST_F(RenderTest, RenderMeshDrawsFromClientMemoryAndDisablesEveryArray) {
   auto address = [](const void* p) { return double(reinterpret_cast<uintptr_t>(p)); };
   EXPECT_EQ(calls, (std::vector<TGLCall>{
                        GLCall("glEnableClientState", {GL_VERTEX_ARRAY}),
-                       GLCall("glVertexPointer", {3, GL_FLOAT, 0, address(mesh->Vertices)}),
+                       GLCall("glVertexPointer", {3, GL_FLOAT, 0, address(mesh->Vertices.get())}),
                        GLCall("glEnableClientState", {GL_NORMAL_ARRAY}),
-                       GLCall("glNormalPointer", {GL_FLOAT, 0, address(mesh->Normals)}),
-                       GLCall("glDrawElements", {GL_TRIANGLES, 18, GL_UNSIGNED_INT, address(mesh->Indices)}),
+                       GLCall("glNormalPointer", {GL_FLOAT, 0, address(mesh->Normals.get())}),
+                       GLCall("glDrawElements", {GL_TRIANGLES, 18, GL_UNSIGNED_INT, address(mesh->Indices.get())}),
                        GLCall("glDisableClientState", {GL_VERTEX_ARRAY}),
                        GLCall("glDisableClientState", {GL_NORMAL_ARRAY}),
                        GLCall("glDisableClientState", {GL_TEXTURE_COORD_ARRAY}),

@@ -473,7 +473,7 @@ TJBinary TProjectBuilder::ReadBinary(const TSite& site, const YAML::Node& node) 
   if (bytes.size() > INT32_MAX) Fail(node.Mark(), SiteName(site) + ": binary data larger than 2 GiB");
   TJBinary blob{static_cast<int32_t>(bytes.size()), nullptr};
   if (blob.Size > 0) {
-    blob.Data = static_cast<uint8_t*>(std::malloc(bytes.size()));
+    blob.Data = AllocateBinaryData(bytes.size());
     std::memcpy(blob.Data, bytes.data(), bytes.size());
   }
   return blob;
