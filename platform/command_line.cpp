@@ -53,16 +53,10 @@ const char* CommandLineProjectFile() {
   return CommandLine.Arguments[CommandLine.ProjectFileIndex].c_str();
 }
 
-bool HasCommandLineSwitch(const char* letter) { return letter && letter[0] && HasSwitch(CommandLine, letter[0]); }
-
 TGameSwitches ReadGameSwitches(const std::vector<std::string>& args) {
   const TCommandLine line =
       ParseCommandLine(args.empty() ? std::vector<std::string>{} : std::vector<std::string>(args.begin() + 1, args.end()));
   return {HasSwitch(line, 'f'), HasSwitch(line, 'w'), HasSwitch(line, 's')};
-}
-
-bool FullscreenFromSwitches(bool projectFullscreen) {
-  return FullscreenFromSwitches(projectFullscreen, {HasCommandLineSwitch("f"), HasCommandLineSwitch("w"), false});
 }
 
 bool FullscreenFromSwitches(bool projectFullscreen, const TGameSwitches& switches) {

@@ -28,20 +28,15 @@ void SetCommandLine(int argc, const char* const* argv);
 // character); null when there is none.
 const char* CommandLineProjectFile();
 
-// True when an argument contains "-" immediately followed by letter[0], or is
-// exactly "/" and letter[0] (case-sensitive); "-fullscreen" counts for "f".
+// The switches among args (argv with the program first). A switch counts
+// when an argument contains "-" immediately followed by its letter, or is
+// exactly "/" and the letter (case-sensitive); "-fullscreen" counts for "f".
 // The program path and the project file argument are not scanned: on Linux
 // every absolute path has "/" before letters, and "my-shooter.dat" has "-s".
-bool HasCommandLineSwitch(const char* letter);
-
-// The switches among args (argv with the program first), read as
-// HasCommandLineSwitch reads the recorded arguments.
 TGameSwitches ReadGameSwitches(const std::vector<std::string>& args);
 
 // The project's full-screen setting after the switches: "f" sets it, "w"
-// clears it and wins when both are given. The first form reads the
-// recorded arguments.
-bool FullscreenFromSwitches(bool projectFullscreen);
+// clears it and wins when both are given.
 bool FullscreenFromSwitches(bool projectFullscreen, const TGameSwitches& switches);
 
 }  // namespace vanu

@@ -10,29 +10,36 @@ namespace {
 
 void UseArguments(const std::vector<const char*>& argv) { SetCommandLine(static_cast<int>(argv.size()), argv.data()); }
 
+TGameSwitches SwitchesOf(const std::vector<const char*>& argv) {
+  return ReadGameSwitches(std::vector<std::string>(argv.begin(), argv.end()));
+}
+
+bool HasSwitch(const std::vector<const char*>& argv, char letter) {
+  const TGameSwitches switches = SwitchesOf(argv);
+  return letter == 'f' ? switches.Fullscreen : letter == 'w' ? switches.Windowed : switches.NoSound;
+}
+
 struct TSwitchCase {
   std::vector<const char*> Argv;
-  const char* Letter;
+  char Letter;
   bool Expected;
 };
 
 TEST(CommandLineTest, SwitchLetters) {
   const TSwitchCase cases[] = {
-      {{"vanu", "/f"}, "f", true},
-      {{"vanu", "-fullscreen"}, "f", true},
-      {{"vanu", "game.dat", "-w"}, "w", true},
-      {{"vanu", "-F"}, "f", false},                           // letters are case-sensitive
-      {{"vanu", "/fast"}, "f", false},                        // a path, not "/" and one letter
-      {{"/home/me/-fun/vanu", "game.dat"}, "f", false},       // the program path is not scanned
-      {{"/opt/vanu", "my-shooter.dat"}, "s", false},          // nor the project file
-      {{"vanu", "-s", "my-shooter.dat"}, "s", true},
-      {{"vanu", "game.dat", "my-shooter.dat"}, "s", true},    // a second file is scanned
-      {{"vanu", "/f"}, "", false},
-      {{"vanu"}, "f", false},
+      {{"vanu", "/f"}, 'f', true},
+      {{"vanu", "-fullscreen"}, 'f', true},
+      {{"vanu", "game.dat", "-w"}, 'w', true},
+      {{"vanu", "-F"}, 'f', false},                           // letters are case-sensitive
+      {{"vanu", "/fast"}, 'f', false},                        // a path, not "/" and one letter
+      {{"/home/me/-fun/vanu", "game.dat"}, 'f', false},       // the program path is not scanned
+      {{"/opt/vanu", "my-shooter.dat"}, 's', false},          // nor the project file
+      {{"vanu", "-s", "my-shooter.dat"}, 's', true},
+      {{"vanu", "game.dat", "my-shooter.dat"}, 's', true},    // a second file is scanned
+      {{"vanu"}, 'f', false},
   };
   for (const TSwitchCase& c : cases) {
-    UseArguments(c.Argv);
-    EXPECT_EQ(HasCommandLineSwitch(c.Letter), c.Expected) << c.Argv.back() << " for '" << c.Letter << "'";
+    EXPECT_EQ(HasSwitch(c.Argv, c.Letter), c.Expected) << c.Argv.back() << " for '" << c.Letter << "'";
   }
 }
 
@@ -58,8 +65,7 @@ TEST(CommandLineTest, WindowedWinsOverFullscreen) {
       {{"vanu"}, false, false},
   };
   for (const TCase& c : cases) {
-    UseArguments(c.Argv);
-    EXPECT_EQ(FullscreenFromSwitches(c.ProjectFullscreen), c.Expected) << c.Argv.back();
+    EXPECT_EQ(FullscreenFromSwitches(c.ProjectFullscreen, SwitchesOf(c.Argv)), c.Expected) << c.Argv.back();
   }
 }
 

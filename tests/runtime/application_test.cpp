@@ -114,10 +114,9 @@ TEST(CommandLineSwitches, WindowedWinsAndLongWordsCount) {
       {{"vanu", "game.dat"}, true, true},
   };
   for (const Case& c : cases) {
-    SetCommandLine(static_cast<int>(c.Args.size()), c.Args.data());
-    EXPECT_EQ(FullscreenFromSwitches(c.ProjectFullscreen), c.Expected) << c.Args.back();
+    const TGameSwitches switches = ReadGameSwitches(std::vector<std::string>(c.Args.begin(), c.Args.end()));
+    EXPECT_EQ(FullscreenFromSwitches(c.ProjectFullscreen, switches), c.Expected) << c.Args.back();
   }
-  SetCommandLine(0, nullptr);
 }
 
 struct ViewportCase {
