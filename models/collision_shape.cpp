@@ -184,7 +184,9 @@ bool BoundsOf(uint8_t style, const float* s, float bounds[4]) {
     case csSphere3D: box = BoxAround(s[0], s[1], std::fabs(s[3]), std::fabs(s[3])); break;
     case csBox3D: box = BoxOf(s[0], s[1], s[3], s[4]); break;
     case csRotatedRect2D: {
-      if (s[4] != -s[3] || s[5] != s[2]) return false;
+      // Axes shorter than a unit stretch the circle test's reach beyond
+      // these bounds; zero axes (a circle's floats) reach everything.
+      if (s[4] != -s[3] || s[5] != s[2] || !(s[2] * s[2] + s[3] * s[3] >= 1 - 1e-5f)) return false;
       const float hu = std::fabs(s[6]), hv = std::fabs(s[7]);
       box = BoxAround(s[0], s[1], std::fabs(s[2]) * hu + std::fabs(s[4]) * hv, std::fabs(s[3]) * hu + std::fabs(s[5]) * hv);
       break;

@@ -60,7 +60,8 @@ void InvalidateCollisionShape(TModel* model);
 // for the model now, at application time `time`: the cached shape when it
 // was computed for that time, otherwise the shape of the model as it
 // stands. False when there are no finite bounds: styles above 4, floats
-// that are not finite, a rotated rectangle's axes that are no rotation.
+// that are not finite, a rotated rectangle's axes that are no rotation or
+// shorter than a unit (floats a change of style left in the cache).
 bool ShapeBounds(const TModel* model, float time, float bounds[4]);
 
 // By style: bit s is set when a model of that style has a test with models

@@ -252,8 +252,16 @@ std::string FirstDifference(const std::vector<std::string>& got, const std::vect
   return "none";
 }
 
+// Scenes once found to differ: a rotated rectangle whose cached shape held
+// another style's floats (zero axes) touches every circle and rectangle, so it
+// has no bounds to place it by.
+constexpr uint32_t FormerlyDifferentScenes[] = {3652, 3687, 4678, 5399, 6351, 6773,
+                                                8046, 9212, 11251, 12600, 14668, 14700};
+
 TEST_F(BroadPhaseTest, FindsTheSameHitsInTheSameOrderAsTestingEveryPair) {
-  for (uint32_t seed = 1; seed <= 300; ++seed) {
+  std::vector<uint32_t> seeds(std::begin(FormerlyDifferentScenes), std::end(FormerlyDifferentScenes));
+  for (uint32_t seed = 1; seed <= 1000; ++seed) seeds.push_back(seed);
+  for (const uint32_t seed : seeds) {
     RunScene(seed, false);
     const std::vector<std::string> expectedEvents = TScenario::Events;
     const std::vector<std::string> expectedStates = FinalStates();
