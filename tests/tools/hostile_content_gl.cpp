@@ -99,10 +99,10 @@ struct TContentCase {
 TEST(HostileContent, EndInTimeWithinMemory) {
   const std::string dir = test::MakeTempDir("hostile-content");
   const std::string budget = "content would hold more than 1 GiB in all";
-  const std::string big = "bitmap in.yaml Big -o big.png";
-  // The frame limit is off: on a loaded machine making two meshes at the
-  // vertex limit may take longer than a frame may, and the budget is what
-  // these cases are about.
+  // The frame limit is off: on a loaded machine filling 1 GiB of bitmaps or
+  // making two meshes at the vertex limit may take longer than a frame may,
+  // and the budget is what these cases are about.
+  const std::string big = "bitmap in.yaml Big -o big.png --max-frame-seconds 0";
   const std::string capture = "capture in.yaml --frames 3 --max-frame-seconds 0 -o shots";
   const TContentCase cases[] = {
       {"a Repeat pushing 300 bitmaps of 2048 x 2048",
