@@ -131,6 +131,38 @@ const char* LineEnd(const char* p, const char* end) {
   return p;
 }
 
+// Reads the parameters of "NAME(a, b) body" from `p` at its '(' and
+// returns where the body starts.
+const char* ReadParameters(const char* p, const char* lineEnd, std::vector<std::string_view>& parameters) {
+  while (p < lineEnd && *p != ')') {
+    ++p;
+    while (p < lineEnd && !IsNameStart(*p) && *p != ')') ++p;
+    const char* parameter = p;
+    while (p < lineEnd && IsNameChar(*p)) ++p;
+    if (p > parameter) parameters.emplace_back(parameter, p - parameter);
+  }
+  return p < lineEnd ? p + 1 : p;
+}
+
+// How many times the body [p, lineEnd) names its most named parameter (at
+// least 1).
+int64_t MostRepeated(const std::vector<std::string_view>& parameters, const char* p, const char* lineEnd) {
+  std::vector<int64_t> uses(parameters.size(), 0);
+  while (p < lineEnd) {
+    if (!IsNameStart(*p)) {
+      ++p;
+      continue;
+    }
+    const char* word = p;
+    while (p < lineEnd && IsNameChar(*p)) ++p;
+    for (size_t i = 0; i < parameters.size(); ++i)
+      if (parameters[i] == std::string_view(word, p - word)) ++uses[i];
+  }
+  int64_t most = 1;
+  for (int64_t n : uses) most = std::max(most, n);
+  return most;
+}
+
 // Reads "#define NAME body" or "#define NAME(a, b) body" from just past
 // "define"; returns the end of its line.
 const char* TTextScan::Define(const char* p, const char* end) {
@@ -141,30 +173,12 @@ const char* TTextScan::Define(const char* p, const char* end) {
   if (p == name) return lineEnd;
   const std::string macroName(name, p);
   TMacro macro;
-  std::vector<std::string_view> parameters;
   if (p < lineEnd && *p == '(') {
+    std::vector<std::string_view> parameters;
+    p = ReadParameters(p, lineEnd, parameters);
     macro.TakesArguments = true;
-    while (p < lineEnd && *p != ')') {
-      ++p;
-      while (p < lineEnd && !IsNameStart(*p) && *p != ')') ++p;
-      const char* parameter = p;
-      while (p < lineEnd && IsNameChar(*p)) ++p;
-      if (p > parameter) parameters.emplace_back(parameter, p - parameter);
-    }
-    if (p < lineEnd) ++p;
+    macro.Repeats = MostRepeated(parameters, p, lineEnd);
   }
-  std::vector<int64_t> uses(parameters.size(), 0);
-  for (const char* q = p; q < lineEnd;) {
-    if (!IsNameStart(*q)) {
-      ++q;
-      continue;
-    }
-    const char* word = q;
-    while (q < lineEnd && IsNameChar(*q)) ++q;
-    for (size_t i = 0; i < parameters.size(); ++i)
-      if (parameters[i] == std::string_view(word, q - word)) ++uses[i];
-  }
-  for (int64_t n : uses) macro.Repeats = std::max(macro.Repeats, n);
   // A body that goes beyond a bound by itself stops its scan there, with
   // that count already past the bound: so it goes beyond it wherever used.
   TTextScan body(Macros);
