@@ -23,19 +23,21 @@ namespace vanu {
 // shader beyond them is reported as not compiling (the reason in place of
 // the driver's log) and left out of the program. Macros count as they
 // expand. Measured on Mesa 22.3's llvmpipe (8 MiB of stack; CPU seconds to
-// compile, link and draw once):
+// compile, link and draw once), where it crashes or takes over 5 s:
 //   - one sum of 19,250 terms compiles, of 19,500 crashes; a product of
 //     10,000 compiles, of 20,000 crashes; chains of unary minus, `=` or `?:`
 //     stop at the parser's own limit (about 10,000) with an error;
-//   - one chain of `?:` takes 0.1 s at 256 conditionals, 4 s at 1,000 and
-//     10 s at 1,365 (what 4,096 operators allow);
+//   - one chain of `?:` takes 0.1 s at 256 conditionals, 5 s at about 1,120
+//     and 10 s at 1,365 (what 4,096 operators allow);
 //   - brackets crash nothing up to the parser's limit (about 10,000 deep),
-//     but sin(sin(...)) takes 0.7 s at 128 deep, 2.7 s at 256 and 7.6 s at
-//     512;
-//   - 128 KiB of short statements take 1.1 s, 256 KiB 3.7 s, 1 MiB over a
-//     minute; comments cost nothing.
+//     but sin(sin(...)) takes 0.7 s at 128 deep, 2.7 s at 256 and 5 s at
+//     about 400;
+//   - short statements take 1.1 s in 128 KiB, 3.7 s in 256 KiB and 5 s in
+//     about 300 KiB; comments cost nothing;
+//   - 4 KB of text summing 25 uses of a macro of 1,000 terms crashes it.
 // Some text is slow far below every bound (loops with constant counts nested
-// 16 deep take 1.4 s, each level doubling it); the watchdog ends those.
+// 16 deep take 1.4 s, each further level doubling that): the watchdog ends
+// a game stuck there, naming the shader.
 inline constexpr size_t MaxShaderTextBytes = size_t{128} << 10;
 inline constexpr int32_t MaxShaderBrackets = 128;      // ( [ { open at once
 inline constexpr int32_t MaxShaderOperators = 4096;    // in one statement
