@@ -32,8 +32,8 @@ namespace vanu {
 //   - brackets crash nothing up to the parser's limit (about 10,000 deep),
 //     but sin(sin(...)) takes 0.7 s at 128 deep, 2.7 s at 256 and 5 s at
 //     about 400;
-//   - short statements take 1.1 s in 128 KiB, 3.7 s in 256 KiB and 5 s in
-//     about 300 KiB; comments cost nothing;
+//   - short statements take 1.1 s in 128 KiB, 3.7 s in 256 KiB, 5 s in
+//     about 300 KiB and 57 s in 1 MiB; comments cost nothing;
 //   - 4 KB of text summing 25 uses of a macro of 1,000 terms crashes it.
 // Some text is slow far below every bound (loops with constant counts nested
 // 16 deep take 1.4 s, each further level doubling that): the watchdog ends
