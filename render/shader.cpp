@@ -1,8 +1,13 @@
 #include "render/shader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "app/application.h"
 #include "core/component_path.h"
@@ -44,9 +49,18 @@ std::string InfoLog(GLuint name, bool program) {
   return log;
 }
 
+bool Compiled(GLuint shader) {
+  GLint status = GL_TRUE;
+  gl.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
+  return status != GL_FALSE;
+}
+
 // One of the characters operators are written with; a run of them counts
 // as one operator.
 bool IsOperatorChar(char c) { return c != 0 && std::strchr("+-*/%<>=!&|^?:~", c) != nullptr; }
+
+bool IsNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
 // Past the comment starting at `p` ("//" or "/*"), or p itself when none does.
 const char* SkipComment(const char* p) {
@@ -56,10 +70,208 @@ const char* SkipComment(const char* p) {
   return p[1] == '/' ? end : end + 2;
 }
 
-bool Compiled(GLuint shader) {
-  GLint status = GL_TRUE;
-  gl.GetShaderiv(shader, GL_COMPILE_STATUS, &status);
-  return status != GL_FALSE;
+// Counts are kept below this, so sums and products of them never overflow;
+// it is far beyond every bound.
+constexpr int64_t Saturated = int64_t{1} << 40;
+int64_t Plus(int64_t a, int64_t b) { return std::min(Saturated, a + b); }
+int64_t Times(int64_t a, int64_t b) { return b != 0 && a > Saturated / b ? Saturated : std::min(Saturated, a * b); }
+
+// What a stretch of text hands the compiler once its macros are expanded:
+// operators and conditionals (the `?` of `?:`) and how deep brackets nest
+// below where it stands.
+struct TTextWeight {
+  int64_t Operators = 0;
+  int64_t Conditionals = 0;
+  int64_t Depth = 0;
+};
+
+// A `#define`: each use adds the weight of its body where it stands. The
+// arguments of one with parameters are expanded as many times as its body
+// names its most used parameter, so what they hold counts that many times.
+struct TMacro {
+  TTextWeight Body;
+  int64_t Repeats = 1;
+  bool TakesArguments = false;
+};
+
+// The compiler sees text after its macros are expanded, so the scan counts
+// each macro where it is used, as it expands: a short text that repeats a
+// long macro is as long as what it expands to.
+class TTextScan {
+ public:
+  using TMacros = std::unordered_map<std::string, TMacro>;  // by name
+  explicit TTextScan(TMacros& macros) : Macros(macros) {}
+
+  // Scans [p, end) and returns why it goes beyond the bounds, or empty.
+  std::string Scan(const char* p, const char* end);
+
+  // Over the whole stretch: every statement's operators and conditionals
+  // together, and the deepest nesting.
+  TTextWeight Total;
+
+ private:
+  const char* Define(const char* p, const char* end);
+  std::string Use(const TMacro& macro);
+  std::string Operator(const char* run, const char* end);
+  std::string Open();
+  void Count(int64_t operators, int64_t conditionals);
+  // Why the statement so far, at `depth`, goes beyond the bounds, or empty.
+  std::string Check(int64_t depth) const;
+
+  TMacros& Macros;
+  bool Directives = true;  // a macro's body holds none: its '#' is an operator of the macro
+  std::vector<int64_t> Multipliers{1};  // how many times the text at each depth is expanded
+  int64_t PendingRepeats = 1;           // for the bracket a macro with parameters opens next
+  int64_t Operators = 0, Conditionals = 0;  // in the statement so far
+};
+
+// The end of a directive's line, past lines joined by a backslash.
+const char* LineEnd(const char* p, const char* end) {
+  while (p < end && *p != '\n') p += (*p == '\\' && p + 1 < end) ? 2 : 1;
+  return p;
+}
+
+// Reads the parameters of "NAME(a, b) body" from `p` at its '(' and
+// returns where the body starts.
+const char* ReadParameters(const char* p, const char* lineEnd, std::vector<std::string_view>& parameters) {
+  while (p < lineEnd && *p != ')') {
+    ++p;
+    while (p < lineEnd && !IsNameStart(*p) && *p != ')') ++p;
+    const char* parameter = p;
+    while (p < lineEnd && IsNameChar(*p)) ++p;
+    if (p > parameter) parameters.emplace_back(parameter, p - parameter);
+  }
+  return p < lineEnd ? p + 1 : p;
+}
+
+// How many times the body [p, lineEnd) names its most named parameter (at
+// least 1).
+int64_t MostRepeated(const std::vector<std::string_view>& parameters, const char* p, const char* lineEnd) {
+  std::vector<int64_t> uses(parameters.size(), 0);
+  while (p < lineEnd) {
+    if (!IsNameStart(*p)) {
+      ++p;
+      continue;
+    }
+    const char* word = p;
+    while (p < lineEnd && IsNameChar(*p)) ++p;
+    for (size_t i = 0; i < parameters.size(); ++i)
+      if (parameters[i] == std::string_view(word, p - word)) ++uses[i];
+  }
+  int64_t most = 1;
+  for (int64_t n : uses) most = std::max(most, n);
+  return most;
+}
+
+// Reads "#define NAME body" or "#define NAME(a, b) body" from just past
+// "define"; returns the end of its line.
+const char* TTextScan::Define(const char* p, const char* end) {
+  const char* lineEnd = LineEnd(p, end);
+  while (p < lineEnd && (*p == ' ' || *p == '\t')) ++p;
+  const char* name = p;
+  while (p < lineEnd && IsNameChar(*p)) ++p;
+  if (p == name) return lineEnd;
+  const std::string macroName(name, p);
+  TMacro macro;
+  if (p < lineEnd && *p == '(') {
+    std::vector<std::string_view> parameters;
+    p = ReadParameters(p, lineEnd, parameters);
+    macro.TakesArguments = true;
+    macro.Repeats = MostRepeated(parameters, p, lineEnd);
+  }
+  // A body that goes beyond a bound by itself stops its scan there, with
+  // that count already past the bound: so it goes beyond it wherever used.
+  TTextScan body(Macros);
+  body.Directives = false;
+  body.Scan(p, lineEnd);
+  macro.Body = body.Total;
+  Macros[macroName] = macro;
+  return lineEnd;
+}
+
+void TTextScan::Count(int64_t operators, int64_t conditionals) {
+  Operators = Plus(Operators, operators);
+  Conditionals = Plus(Conditionals, conditionals);
+  Total.Operators = Plus(Total.Operators, operators);
+  Total.Conditionals = Plus(Total.Conditionals, conditionals);
+}
+
+std::string TTextScan::Check(int64_t depth) const {
+  if (depth > MaxShaderBrackets)
+    return "brackets nest more than " + std::to_string(MaxShaderBrackets) + " deep; the player compiles no deeper";
+  if (Operators > MaxShaderOperators)
+    return "one statement holds more than " + std::to_string(MaxShaderOperators) +
+           " operators; the player compiles no longer chains (split it into several statements)";
+  if (Conditionals > MaxShaderConditionals)
+    return "one statement holds more than " + std::to_string(MaxShaderConditionals) +
+           " conditional operators (?:); the player compiles no longer chains";
+  return {};
+}
+
+std::string TTextScan::Use(const TMacro& macro) {
+  const int64_t times = Multipliers.back();
+  Count(Times(macro.Body.Operators, times), Times(macro.Body.Conditionals, times));
+  const int64_t depth = Plus(static_cast<int64_t>(Multipliers.size()) - 1, macro.Body.Depth);
+  Total.Depth = std::max(Total.Depth, depth);
+  if (macro.TakesArguments) PendingRepeats = macro.Repeats;
+  return Check(depth);
+}
+
+std::string TTextScan::Operator(const char* run, const char* end) {
+  const int64_t times = Multipliers.back();
+  Count(times, Times(std::count(run, end, '?'), times));
+  return Check(0);
+}
+
+std::string TTextScan::Open() {
+  Multipliers.push_back(Times(Multipliers.back(), PendingRepeats));
+  PendingRepeats = 1;
+  const int64_t depth = static_cast<int64_t>(Multipliers.size()) - 1;
+  Total.Depth = std::max(Total.Depth, depth);
+  return Check(depth);
+}
+
+std::string TTextScan::Scan(const char* p, const char* end) {
+  bool lineStart = true;
+  while (p < end) {
+    const char* next = std::min(SkipComment(p), end);
+    if (next != p) {
+      p = next;
+      continue;
+    }
+    const char c = *p;
+    if (c == '#' && lineStart && Directives) {
+      const char* word = p + 1;
+      while (word < end && (*word == ' ' || *word == '\t')) ++word;
+      p = std::strncmp(word, "define", 6) == 0 && !IsNameChar(word[6]) ? Define(word + 6, end) : LineEnd(word, end);
+      continue;
+    }
+    const bool space = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (c == '\n') lineStart = true;
+    if (!space) lineStart = false;
+    // A macro name not followed by its arguments takes none.
+    if (!space && c != '(') PendingRepeats = 1;
+    std::string beyond;
+    if (IsNameStart(c)) {
+      const char* word = p;
+      while (p < end && IsNameChar(*p)) ++p;
+      const auto macro = Macros.find(std::string(word, p));
+      if (macro != Macros.end()) beyond = Use(macro->second);
+    } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+      while (p < end && (IsNameChar(*p) || *p == '.')) ++p;  // 1.5e3, 0x1Fu: one number
+    } else if (IsOperatorChar(c)) {
+      const char* run = p++;
+      while (p < end && IsOperatorChar(*p) && SkipComment(p) == p) ++p;
+      beyond = Operator(run, p);
+    } else {
+      ++p;
+      if (c == '(' || c == '[' || c == '{') beyond = Open();
+      if ((c == ')' || c == ']' || c == '}') && Multipliers.size() > 1) Multipliers.pop_back();
+      if (c == ';' || c == '{' || c == '}') Operators = Conditionals = 0;
+    }
+    if (!beyond.empty()) return beyond;
+  }
+  return {};
 }
 
 }  // namespace
@@ -68,29 +280,10 @@ std::string ShaderTextBeyondBounds(const char* source) {
   const size_t size = std::strlen(source);
   if (size > MaxShaderTextBytes)
     return "the text is " + std::to_string(size) + " bytes; the player compiles at most " +
-           std::to_string(MaxShaderTextBytes) + " (1 MiB)";
-  int32_t brackets = 0, operators = 0;
-  for (const char* p = source; *p;) {
-    const char* next = SkipComment(p);
-    if (next != p) {
-      p = next;
-      continue;
-    }
-    const char c = *p++;
-    if (IsOperatorChar(c)) {
-      while (IsOperatorChar(*p) && SkipComment(p) == p) ++p;
-      if (++operators > MaxShaderOperators)
-        return "one statement holds more than " + std::to_string(MaxShaderOperators) +
-               " operators; the player compiles no longer chains (split it into several statements)";
-    } else if (c == '(' || c == '[' || c == '{') {
-      if (++brackets > MaxShaderBrackets)
-        return "brackets nest more than " + std::to_string(MaxShaderBrackets) + " deep; the player compiles no deeper";
-    } else if (c == ')' || c == ']' || c == '}') {
-      --brackets;
-    }
-    if (c == ';' || c == '{' || c == '}') operators = 0;
-  }
-  return {};
+           std::to_string(MaxShaderTextBytes) + " (128 KiB)";
+  TTextScan::TMacros macros;
+  TTextScan scan(macros);
+  return scan.Scan(source, source + size);
 }
 
 // ---- TShaderVariable --------------------------------------------------

@@ -17,15 +17,31 @@
 namespace vanu {
 
 // Shader text handed to the driver's compiler stays within these bounds.
-// Drivers' compilers recurse once per level of an expression, so a long
-// chain of operators or deep brackets overflows their stack and ends the
-// process; and a long text holds the game while it compiles. A shader
-// beyond them is reported as not compiling (the reason in place of the
-// driver's log) and left out of the program. Measured on Mesa's llvmpipe:
-// one sum of 10,000 terms compiles, of 30,000 crashes.
-inline constexpr size_t MaxShaderTextBytes = size_t{1} << 20;
-inline constexpr int32_t MaxShaderBrackets = 256;      // ( [ { open at once
+// Drivers' compilers recurse once per operator of a chain, so a long chain
+// overflows their stack and ends the process; nested conditionals, deep
+// brackets and long texts hold the game for seconds while they compile. A
+// shader beyond them is reported as not compiling (the reason in place of
+// the driver's log) and left out of the program. Macros count as they
+// expand. Measured on Mesa 22.3's llvmpipe (8 MiB of stack; CPU seconds to
+// compile, link and draw once), where it crashes or takes over 5 s:
+//   - one sum of 19,250 terms compiles, of 19,500 crashes; a product of
+//     10,000 compiles, of 20,000 crashes; chains of unary minus, `=` or `?:`
+//     stop at the parser's own limit (about 10,000) with an error;
+//   - one chain of `?:` takes 0.1 s at 256 conditionals, 5 s at about 1,120
+//     and 10 s at 1,365 (what 4,096 operators allow);
+//   - brackets crash nothing up to the parser's limit (about 10,000 deep),
+//     but sin(sin(...)) takes 0.7 s at 128 deep, 2.7 s at 256 and 5 s at
+//     about 400;
+//   - short statements take 1.1 s in 128 KiB, 3.7 s in 256 KiB, 5 s in
+//     about 300 KiB and 57 s in 1 MiB; comments cost nothing;
+//   - 4 KB of text summing 25 uses of a macro of 1,000 terms crashes it.
+// Some text is slow far below every bound (loops with constant counts nested
+// 16 deep take 1.4 s, each further level doubling that): the watchdog ends
+// a game stuck there, naming the shader.
+inline constexpr size_t MaxShaderTextBytes = size_t{128} << 10;
+inline constexpr int32_t MaxShaderBrackets = 128;      // ( [ { open at once
 inline constexpr int32_t MaxShaderOperators = 4096;    // in one statement
+inline constexpr int32_t MaxShaderConditionals = 256;  // `?` in one statement
 
 // Why `source` goes beyond those bounds, or empty when it stays within them.
 // Comments count towards the size only.

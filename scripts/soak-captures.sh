@@ -26,16 +26,20 @@ rm -rf "$failures"
 export SDL_AUDIODRIVER=dummy LIBGL_ALWAYS_SOFTWARE=1
 # Leaks are not looked for: the GL driver's, allocated in a library the
 # player unloads, cannot even be named. Memory errors, undefined behaviour
-# and races end the run.
+# and races end the run, except races inside the GL driver, whose own
+# synchronisation ThreadSanitizer cannot see (tests/soak/tsan.supp).
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1 print_stacktrace=1}"
-export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 report_thread_leaks=0}"
+export TSAN_OPTIONS="${TSAN_OPTIONS:-halt_on_error=1 report_thread_leaks=0 suppressions=$PWD/tests/soak/tsan.supp}"
 failed=0
 for ((run = 1; run <= runs; ++run)); do
   game=${games[run % ${#games[@]}]}
   frames=$((10 + run % 50))
+  # The frame limit is far above any frame's time: a sanitizer build on a
+  # loaded machine may take over the default 10 s to compile a shader, and
+  # a slow frame is not what the soak looks for. The watchdog still runs.
   command=("$tool" capture "$game" --frames "$frames" --save "0,$((frames - 1))" --gif "$work/run.gif"
-           -o "$work/shots")
+           -o "$work/shots" --max-frame-seconds 120)
   # A run that hangs is a fault too: it is ended and kept.
   timeout 300 "${command[@]}" >"$work/stdout" 2>"$work/stderr"
   status=$?

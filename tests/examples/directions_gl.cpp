@@ -139,8 +139,11 @@ TPicture Capture(const TCase& c) {
   std::filesystem::create_directories(dir);
   const std::string project = dir + "/scene.yaml";
   std::ofstream(project) << Scene(c);
+  // No frame limit: on a loaded machine the game's start (the driver's
+  // context and its first compiles) can take longer than the default 10 s
+  // of real time, which is not what this test is about.
   const test::TProcess capture = test::RunWindowedProcess(std::string(VANU_BINARY_DIR) + "/vanu-tool capture " +
-                                                          project + " --frames 1 -o " + dir);
+                                                          project + " --frames 1 --max-frame-seconds 0 -o " + dir);
   EXPECT_EQ(capture.Status, 0) << capture.Output;
   TPicture picture;
   picture.Rgba = test::ReadPngFile(HeadlessFramePath(dir, 0), picture.Width, picture.Height);

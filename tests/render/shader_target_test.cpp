@@ -265,41 +265,68 @@ TEST_F(GpuTest, TargetSizes) {
 }
 
 // Text beyond what drivers' compilers take is refused with the reason;
-// operators count per statement, comments only towards the size.
+// operators count per statement, comments only towards the size, macros as
+// they expand.
 TEST(ShaderText, StaysWithinTheBoundsDriversTake) {
-  auto sum = [](int terms) {
-    std::string text = "x";
-    for (int i = 1; i < terms; ++i) text += " + x";
+  auto repeated = [](const std::string& term, const std::string& op, int terms) {
+    std::string text = term;
+    for (int i = 1; i < terms; ++i) text += op + term;
     return text;
   };
-  const std::string within = "void main() { float x = " + sum(4096) + "; x = " + sum(4096) + "; }";
-  EXPECT_EQ(ShaderTextBeyondBounds(within.c_str()), "");
-  const std::string chain = "void main() { float x = " + sum(4097) + "; }";
-  EXPECT_EQ(ShaderTextBeyondBounds(chain.c_str()),
-            "one statement holds more than 4096 operators; the player compiles no longer chains (split it into "
-            "several statements)");
-  const std::string commented = "// " + sum(5000) + "\n/* " + sum(5000) + " */ void main() {}";
-  EXPECT_EQ(ShaderTextBeyondBounds(commented.c_str()), "");
-  const std::string deep = "void main() { float x = " + std::string(255, '(') + "1.0" + std::string(255, ')') + "; }";
-  EXPECT_EQ(ShaderTextBeyondBounds(deep.c_str()), "");
-  const std::string deeper = "void main() { float x = " + std::string(256, '[') + "; }";
-  EXPECT_EQ(ShaderTextBeyondBounds(deeper.c_str()), "brackets nest more than 256 deep; the player compiles no deeper");
+  auto sum = [&](int terms) { return repeated("x", " + ", terms); };
+  const std::string longChain =
+      "one statement holds more than 4096 operators; the player compiles no longer chains (split it into several "
+      "statements)";
+  const std::string manyConditionals =
+      "one statement holds more than 256 conditional operators (?:); the player compiles no longer chains";
+  const std::string tooDeep = "brackets nest more than 128 deep; the player compiles no deeper";
+  const struct {
+    const char* What;
+    std::string Text;
+    std::string Beyond;  // empty: within the bounds
+  } cases[] = {
+      {"two statements of 4096 operators", "void main() { float x = " + sum(4096) + "; x = " + sum(4096) + "; }", ""},
+      {"4097 operators", "void main() { float x = " + sum(4097) + "; }", longChain},
+      {"chains in comments", "// " + sum(5000) + "\n/* " + sum(5000) + " */ void main() {}", ""},
+      {"brackets 128 deep", "void main() { float x = " + std::string(127, '(') + "1.0" + std::string(127, ')') + "; }",
+       ""},
+      {"brackets 129 deep", "void main() { float x = " + std::string(128, '[') + "; }", tooDeep},
+      {"256 conditionals", "void main() { y = " + repeated("x > y ? x", " : ", 256) + " : y; }", ""},
+      {"257 conditionals", "void main() { y = " + repeated("x > y ? x", " : ", 257) + " : y; }", manyConditionals},
+      {"a long macro used often", "#define A " + sum(1000) + "\nvoid main() { y = " + repeated("A", " + ", 5) + "; }",
+       longChain},
+      {"a long macro defined, used once", "#define A " + sum(1000) + "\nvoid main() { y = A; }", ""},
+      {"macros that double each other",
+       "#define A0 x\n#define A1 (A0 + A0)\n#define A2 (A1 + A1)\n#define A3 (A2 + A2)\n#define A4 (A3 + A3)\n"
+       "#define A5 (A4 + A4)\n#define A6 (A5 + A5)\n#define A7 (A6 + A6)\n#define A8 (A7 + A7)\n"
+       "#define A9 (A8 + A8)\n#define A10 (A9 + A9)\n#define A11 (A10 + A10)\n#define A12 (A11 + A11)\n"
+       "#define A13 \\\n (A12 + A12)\nvoid main() { y = A13; }",
+       longChain},
+      {"a macro repeating its argument, nested",
+       "#define D(a) (a + a)\nvoid main() { y = " + repeated("D(", "", 13) + "x" + std::string(13, ')') + "; }",
+       longChain},
+      {"a macro repeating its argument, once", "#define D(a) (a + a)\nvoid main() { y = D(D(x)); }", ""},
+      {"the body's brackets", "#define B " + std::string(100, '(') + "x" + std::string(100, ')') +
+                                  "\nvoid main() { y = ((((((((((((((((((((((((((((((B)))))))))))))))))))))))))))))); }",
+       tooDeep},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShaderTextBeyondBounds(c.Text.c_str()), c.Beyond) << c.What;
   const std::string large = "void main() {}" + std::string(MaxShaderTextBytes, ' ');
   EXPECT_EQ(ShaderTextBeyondBounds(large.c_str()),
-            "the text is 1048590 bytes; the player compiles at most 1048576 (1 MiB)");
+            "the text is 131086 bytes; the player compiles at most 131072 (128 KiB)");
 }
 
 // A shader refused for its text never reaches the compiler, and is named
 // once as one that does not compile.
 TEST_F(GpuTest, AShaderBeyondTheBoundsIsReportedAndNotCompiled) {
-  static const std::string deep = std::string(300, '(') + ")";
+  static const std::string deep = std::string(200, '(') + ")";
   TShader* shader = NewShader(deep.c_str());
   testing::internal::CaptureStderr();
   const std::vector<TGLCall> calls = CallsOf([&] { ApplyMaterial(nullptr, ShadedMaterial(shader)); });
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(Count(calls, "glCompileShader"), 0u);
   EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
-  EXPECT_THAT(err, testing::HasSubstr("the fragment shader does not compile:\nbrackets nest more than 256 "
+  EXPECT_THAT(err, testing::HasSubstr("the fragment shader does not compile:\nbrackets nest more than 128 "
                                       "deep; the player compiles no deeper\n"));
 }
 

@@ -58,13 +58,19 @@ std::string Layers(int count) {
   return layers + "]}";
 }
 
-// A game drawn with a fragment shader that sums `terms` terms.
-std::string LongSum(int terms) {
-  std::string sum = "x";
-  for (int i = 1; i < terms; ++i) sum += " + x";
+// `term` + `term` ... (`terms` of them).
+std::string Sum(const std::string& term, int terms) {
+  std::string sum = term;
+  for (int i = 1; i < terms; ++i) sum += " + " + term;
+  return sum;
+}
+
+// A game drawn with a fragment shader whose text is `defines` (each ending in
+// "\n"), then a main that sums `terms` terms `term`.
+std::string LongSum(int terms, const std::string& term = "x", const std::string& defines = "") {
   return DrawnWith("Material: {Name: Look, Shader: Glow}",
-                   "    - Shader: {Name: Glow, FragmentSource: \"void main() { float x = 0.001; gl_FragColor = vec4(" +
-                       sum + "); }\"}\n");
+                   "    - Shader: {Name: Glow, FragmentSource: \"" + defines +
+                       "void main() { float x = 0.001; gl_FragColor = vec4(" + Sum(term, terms) + "); }\"}\n");
 }
 
 // `count` render targets as large as a project can ask, each drawn into.
@@ -99,10 +105,10 @@ struct TContentCase {
 TEST(HostileContent, EndInTimeWithinMemory) {
   const std::string dir = test::MakeTempDir("hostile-content");
   const std::string budget = "content would hold more than 1 GiB in all";
-  const std::string big = "bitmap in.yaml Big -o big.png";
-  // The frame limit is off: on a loaded machine making two meshes at the
-  // vertex limit may take longer than a frame may, and the budget is what
-  // these cases are about.
+  // The frame limit is off: on a loaded machine filling 1 GiB of bitmaps or
+  // making two meshes at the vertex limit may take longer than a frame may,
+  // and the budget is what these cases are about.
+  const std::string big = "bitmap in.yaml Big -o big.png --max-frame-seconds 0";
   const std::string capture = "capture in.yaml --frames 3 --max-frame-seconds 0 -o shots";
   const TContentCase cases[] = {
       {"a Repeat pushing 300 bitmaps of 2048 x 2048",
@@ -119,6 +125,8 @@ TEST(HostileContent, EndInTimeWithinMemory) {
       {"a material of 64 layers", DrawnWith(Layers(64), "    - Bitmap: {Name: Small}\n"), capture, 0, ""},
       {"a sum of 30,000 terms in a shader", LongSum(30000), capture, 0,
        "the fragment shader does not compile:\none statement holds more than 4096 operators"},
+      {"a sum of 25 macros of 1,000 terms each", LongSum(25, "A", "#define A " + Sum("x", 1000) + "\\n"), capture, 0,
+       "the fragment shader does not compile:\none statement holds more than 4096 operators"},
       {"four render targets of 2147483647 x 2147483647 pixels", HugeTargets(4), capture, 0, ""},
   };
   for (const TContentCase& c : cases) {
@@ -128,7 +136,9 @@ TEST(HostileContent, EndInTimeWithinMemory) {
     const test::TProcess run =
         test::RunProcess("cd " + dir + " && ulimit -v 2929687 && SDL_AUDIODRIVER=dummy timeout 60 " + Tool + " " + c.Command);
     EXPECT_EQ(run.Status, c.Status) << run.Output;
-    if (*c.Message) EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+    if (*c.Message) {
+      EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+    }
     if (c.Status == 0) continue;
     // One message, and no picture claimed.
     EXPECT_NE(run.Output.find(budget), std::string::npos) << run.Output;
