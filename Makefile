@@ -87,7 +87,7 @@ $(ASAN_BUILD)/CMakeCache.txt:
 
 test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE gl
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE '^(gl|windows)$$'
 
 # ThreadSanitizer on the folders whose code shares data between threads:
 # the audio thread, the web fetches, the watchdog and the frame driver that
