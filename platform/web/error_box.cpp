@@ -2,9 +2,6 @@
 // as well as on the browser's console.
 #include <emscripten.h>
 
-#include <cstdio>
-
-#include "core/fatal.h"
 #include "platform/error_box.h"
 
 namespace vanu {
@@ -17,11 +14,6 @@ EM_JS(void, ShowOnPage, (const char* text), {
 
 }  // namespace
 
-void EnableErrorBoxes() { SetFatalErrorHandler(ShowOnPage); }
-
-void ShowErrorBox(const char* text) {
-  std::fprintf(stderr, "VANU Error: %s\n", text);
-  ShowOnPage(text);
-}
+void ShowSystemErrorBox(const char* text) { ShowOnPage(text); }
 
 }  // namespace vanu
